@@ -1,0 +1,103 @@
+#include <vek/cli/cli.h>
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <vek/support/errors.h>
+
+namespace vek::cli {
+
+double ParseNumber(std::string_view text, std::string_view what) {
+  double value = 0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (text.empty() || ec != std::errc() || end != last || !std::isfinite(value))
+    throw InputError(std::string(what) + ": not a number: '" + std::string(text) + "'");
+  return value;
+}
+
+std::int32_t ParseInteger(std::string_view text, std::string_view what) {
+  std::int32_t value = 0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (text.empty() || ec != std::errc() || end != last)
+    throw InputError(std::string(what) + ": not an integer: '" + std::string(text) + "'");
+  return value;
+}
+
+std::string FormatFixed(double value, int decimals) {
+  char buffer[400];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return "nan";
+  return std::string(buffer, end);
+}
+
+std::vector<std::string> SplitFields(std::string_view line) {
+  std::vector<std::string> fields;
+  std::string field;
+  for (char c : line) {
+    if (c == ' ' || c == '\t' || c == ',' || c == '\r') {
+      if (!field.empty()) fields.push_back(std::move(field));
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  if (!field.empty()) fields.push_back(std::move(field));
+  return fields;
+}
+
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& err,
+             const std::function<std::string(const std::vector<std::string>& fields)>& convert) {
+  int status = 0;
+  std::string line;
+  for (long number = 1; std::getline(in, line); ++number) {
+    const std::vector<std::string> fields = SplitFields(line);
+    if (fields.empty() || fields.front().front() == '#') continue;
+    try {
+      out << convert(fields) << '\n';
+    } catch (const InputError& e) {
+      err << "line " << number << ": " << e.what() << '\n';
+      status = ExitBadInput;
+    } catch (const EVEKError& e) {
+      err << "line " << number << ": " << e.what() << '\n';
+      status = ExitBadInput;
+    }
+  }
+  return status;
+}
+
+std::string TakeOption(std::vector<std::string>& args, std::string_view name) {
+  const std::string flag = "--" + std::string(name);
+  for (auto it = args.begin(); it != args.end(); ++it) {
+    if (*it == flag) {
+      if (it + 1 == args.end()) throw InputError(flag + " needs a value");
+      std::string value = *(it + 1);
+      args.erase(it, it + 2);
+      return value;
+    }
+    if (it->rfind(flag + "=", 0) == 0) {
+      std::string value = it->substr(flag.size() + 1);
+      args.erase(it);
+      return value;
+    }
+  }
+  return {};
+}
+
+bool TakeFlag(std::vector<std::string>& args, std::string_view name) {
+  const std::string flag = "--" + std::string(name);
+  for (auto it = args.begin(); it != args.end(); ++it)
+    if (*it == flag) {
+      args.erase(it);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace vek::cli

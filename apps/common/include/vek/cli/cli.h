@@ -1,0 +1,51 @@
+#pragma once
+// Shared pieces of the command-line tools: strict number parsing, fixed-point output and
+// the batch loop that converts one input line at a time.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vek::cli {
+
+/// Exit status of a tool when an argument or an input line is bad.
+inline constexpr int ExitBadInput = 2;
+
+/// A bad argument or input line; its message is printed on stderr.
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Parses a whole text as a finite decimal number ('.' separator, optional exponent, no locale).
+/// Raises InputError "<what>: not a number: '<text>'" otherwise.
+double ParseNumber(std::string_view text, std::string_view what);
+
+/// Parses a whole text as a decimal 32-bit integer; raises InputError otherwise.
+std::int32_t ParseInteger(std::string_view text, std::string_view what);
+
+/// The value in fixed-point notation with `decimals` digits after a '.', independent of the locale.
+std::string FormatFixed(double value, int decimals);
+
+/// Splits a line into fields separated by blanks, tabs or commas (empty fields are dropped).
+std::vector<std::string> SplitFields(std::string_view line);
+
+/// Converts standard input line by line: each line's fields go to `convert`, whose result is
+/// written as one output line. Empty lines and lines starting with '#' are skipped. A line that
+/// raises InputError (or EVEKError) gets "line N: <message>" on `err` and no output line; the
+/// remaining lines are still converted. Returns 0, or ExitBadInput if any line was bad.
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& err,
+             const std::function<std::string(const std::vector<std::string>& fields)>& convert);
+
+/// Removes an option with a value ("--name VALUE" or "--name=VALUE") from args and returns the
+/// value, or an empty string when absent. Raises InputError when the value is missing.
+std::string TakeOption(std::vector<std::string>& args, std::string_view name);
+
+/// Removes a flag ("--name") from args and tells whether it was there.
+bool TakeFlag(std::vector<std::string>& args, std::string_view name);
+
+}  // namespace vek::cli
