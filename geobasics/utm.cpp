@@ -10,6 +10,9 @@ namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+// Reciprocal factorials of the series terms (a product is cheaper than a division).
+constexpr double kInv6 = 1.0 / 6, kInv24 = 1.0 / 24, kInv120 = 1.0 / 120, kInv720 = 1.0 / 720;
+constexpr double kInv5040 = 1.0 / 5040, kInv40320 = 1.0 / 40320;
 
 // Per-ellipsoid constants of the series, computed once from the catalogue's axes.
 struct TMSeries {
@@ -71,14 +74,15 @@ void GeoToUTMZone(double Lat, double Long, std::int32_t& zone, char& letter) {
   zone = 0;
   letter = ' ';
   if (!(Lat >= -80 && Lat <= 84 && Long >= -180 && Long < 180)) return;
-  int k = static_cast<int>(std::floor(Lat + 80)) / 8;
+  // Both offsets below are non-negative here, so truncation is the floor.
+  int k = static_cast<int>(Lat + 80) / 8;
   if (k >= 6) ++k;   // no band I
   if (k >= 12) ++k;  // no band O
   if (k >= 21) k = 21;
   letter = static_cast<char>(67 + k);
-  zone = static_cast<std::int32_t>(std::floor((Long + 180) / 6)) + 1;
+  zone = static_cast<std::int32_t>((Long + 180) / 6) + 1;
   if (letter == 'V' && Long >= 3 && Long < 12) zone = 32;
-  if (letter == 'X' && Long >= 0 && Long < 42) zone = 2 * static_cast<std::int32_t>(std::floor((Long + 3) / 12)) + 31;
+  if (letter == 'X' && Long >= 0 && Long < 42) zone = 2 * static_cast<std::int32_t>((Long + 3) / 12) + 31;
 }
 
 std::string GeoToUTMZone(double Lat, double Long) {
@@ -109,14 +113,16 @@ void LatLongToTM(double phi, double lambda, double lambda0, TGeoEllipsoid ellips
   const double l = lambda - lambda0;
   const double u = c2 * l * l;  // (cos φ · l)²
 
-  x = N * cosPhi * l *
-      (1 + u * ((1 - t2 + nu2) / 6 + u * ((5 - 18 * t2 + t4 + 14 * nu2 - 58 * t2 * nu2) / 120 +
-                                          u * (61 - 479 * t2 + 179 * t4 - t6) / 5040)));
-  y = MeridianArc(s, phi, sinPhi, cosPhi) +
-      t * N * u *
-          (0.5 +
-           u * ((5 - t2 + 9 * nu2 + 4 * nu2 * nu2) / 24 + u * ((61 - 58 * t2 + t4 + 270 * nu2 - 330 * t2 * nu2) / 720 +
-                                                               u * (1385 - 3111 * t2 + 543 * t4 - t6) / 40320)));
+  // The series in powers of l, nested (Horner) in u = cos²φ·l².
+  const double x3 = (1 - t2 + nu2) * kInv6;
+  const double x5 = (5 - 18 * t2 + t4 + 14 * nu2 - 58 * t2 * nu2) * kInv120;
+  const double x7 = (61 - 479 * t2 + 179 * t4 - t6) * kInv5040;
+  x = N * cosPhi * l * (1 + u * (x3 + u * (x5 + u * x7)));
+
+  const double y4 = (5 - t2 + 9 * nu2 + 4 * nu2 * nu2) * kInv24;
+  const double y6 = (61 - 58 * t2 + t4 + 270 * nu2 - 330 * t2 * nu2) * kInv720;
+  const double y8 = (1385 - 3111 * t2 + 543 * t4 - t6) * kInv40320;
+  y = MeridianArc(s, phi, sinPhi, cosPhi) + t * N * u * (0.5 + u * (y4 + u * (y6 + u * y8)));
 }
 
 void TMToLatLong(double x, double y, double lambda0, TGeoEllipsoid ellipsoid, double& phi, double& lambda) {
@@ -130,18 +136,20 @@ void TMToLatLong(double x, double y, double lambda0, TGeoEllipsoid ellipsoid, do
   const double Nf = s.aSquaredOverB / std::sqrt(1 + nu2);
   const double tf = sf / cf;
   const double T = tf * tf, T2 = T * T;
-  const double q = x / Nf;
+  const double q = x / Nf;  // x in units of the footpoint's radius of curvature
   const double q2 = q * q;
 
-  phi =
-      phiF + tf * q2 *
-                 ((-1 - nu2) / 2 + q2 * ((5 + 3 * T + 6 * nu2 - 6 * T * nu2 - 3 * nu2 * nu2 - 9 * T * nu2 * nu2) / 24 +
-                                         q2 * ((-61 - 90 * T - 45 * T2 - 107 * nu2 + 162 * T * nu2) / 720 +
-                                               q2 * (1385 + 3633 * T + 4095 * T2 + 1575 * T2 * T) / 40320)));
-  lambda =
-      lambda0 + q / cf *
-                    (1 + q2 * ((-1 - 2 * T - nu2) / 6 + q2 * ((5 + 28 * T + 24 * T2 + 6 * nu2 + 8 * T * nu2) / 120 +
-                                                              q2 * (-61 - 662 * T - 1320 * T2 - 720 * T2 * T) / 5040)));
+  // The series in powers of x, nested (Horner) in q² = (x/Nf)².
+  const double p2 = (-1 - nu2) * 0.5;
+  const double p4 = (5 + 3 * T + 6 * nu2 - 6 * T * nu2 - 3 * nu2 * nu2 - 9 * T * nu2 * nu2) * kInv24;
+  const double p6 = (-61 - 90 * T - 45 * T2 - 107 * nu2 + 162 * T * nu2) * kInv720;
+  const double p8 = (1385 + 3633 * T + 4095 * T2 + 1575 * T2 * T) * kInv40320;
+  phi = phiF + tf * q2 * (p2 + q2 * (p4 + q2 * (p6 + q2 * p8)));
+
+  const double l3 = (-1 - 2 * T - nu2) * kInv6;
+  const double l5 = (5 + 28 * T + 24 * T2 + 6 * nu2 + 8 * T * nu2) * kInv120;
+  const double l7 = (-61 - 662 * T - 1320 * T2 - 720 * T2 * T) * kInv5040;
+  lambda = lambda0 + q / cf * (1 + q2 * (l3 + q2 * (l5 + q2 * l7)));
 }
 
 void UTMToLatLong(double x, double y, std::int32_t zone, bool south, TGeoEllipsoid ellipsoid, double& Lat,
