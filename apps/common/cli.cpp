@@ -4,7 +4,6 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
-#include <vek/support/errors.h>
 
 namespace vek::cli {
 
@@ -61,10 +60,8 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err,
     if (fields.empty() || fields.front().front() == '#') continue;
     try {
       out << convert(fields) << '\n';
-    } catch (const InputError& e) {
-      err << "line " << number << ": " << e.what() << '\n';
-      status = ExitBadInput;
-    } catch (const EVEKError& e) {
+    } catch (const std::runtime_error& e) {  // InputError, EVEKError
+      out.flush();  // keep the order of results and messages on a shared terminal
       err << "line " << number << ": " << e.what() << '\n';
       status = ExitBadInput;
     }

@@ -36,7 +36,7 @@ std::vector<std::string> SplitFields(std::string_view line);
 
 /// Converts standard input line by line: each line's fields go to `convert`, whose result is
 /// written as one output line. Empty lines and lines starting with '#' are skipped. A line that
-/// raises InputError (or EVEKError) gets "line N: <message>" on `err` and no output line; the
+/// raises InputError or EVEKError (any std::runtime_error) gets "line N: <message>" on `err` and no output line; the
 /// remaining lines are still converted. Returns 0, or ExitBadInput if any line was bad.
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& err,
              const std::function<std::string(const std::vector<std::string>& fields)>& convert);
