@@ -55,7 +55,16 @@ std::string DegreeToStr(double angle, TDegreeFormat fmt, std::int32_t decimals) 
   // rounded, so any magnitude works and the carry is a single comparison.
   const double magnitude = std::fabs(angle);
   double whole = std::floor(magnitude);
-  auto steps = static_cast<std::int64_t>(std::nearbyint((magnitude - whole) * static_cast<double>(stepsPerDegree)));
+  const double scaled = (magnitude - whole) * static_cast<double>(stepsPerDegree);
+  auto steps = static_cast<std::int64_t>(std::floor(scaled));
+  const double rest = scaled - std::floor(scaled);
+  if (rest > 0.5) {
+    ++steps;
+  } else if (rest == 0.5) {
+    // A tie goes to an even last digit, and with whole degrees as the last digit their parity counts.
+    const bool wholeOdd = stepsPerDegree % 2 == 1 && std::fmod(whole, 2.0) == 1;
+    if ((steps % 2 == 1) != wholeOdd) ++steps;
+  }
   if (steps >= stepsPerDegree) {
     whole += 1;
     steps -= stepsPerDegree;

@@ -1,20 +1,31 @@
 #include <vek/support/numeric.h>
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
+#include <system_error>
 
 namespace vek {
 
 namespace {
 
-// v × 10^e. Powers of ten up to 10^22 are exact Doubles, so for |e| ≤ 22 a single correctly
-// rounded product or quotient results; larger exponents go in steps of 10^300 so that
-// neither factor leaves the Double range on the way to a representable result.
+// v × 10^e to within a few roundings; exponents beyond ±300 go in steps of 10^300 so that
+// no intermediate value leaves the Double range.
 double Scale10(double v, int e) {
   for (; e > 300; e -= 300) v *= 1e300;
   for (; e < -300; e += 300) v /= 1e300;
   return e >= 0 ? v * std::pow(10.0, e) : v / std::pow(10.0, -e);
+}
+
+// digit·10ⁿ as the Double nearest to that decimal value (correctly rounded by from_chars),
+// or 10³⁰⁸ when it exceeds the Double range.
+double SeriesValue(int digit, int n) {
+  const std::string text = std::to_string(digit) + "e" + std::to_string(n);
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() ? value : 1e308;
 }
 
 // The generator behind BRandom; default-constructed, it starts from the standard's fixed seed.
@@ -40,16 +51,14 @@ double Round125(double x) {
   }
   // Bounds between neighbours of the series are their geometric means.
   static const double kBound12 = std::sqrt(2.0), kBound25 = std::sqrt(10.0), kBound510 = std::sqrt(50.0);
-  double result;
-  if (m < kBound12)
-    result = Scale10(1, n);
-  else if (m < kBound25)
-    result = Scale10(2, n);
-  else if (m < kBound510)
-    result = Scale10(5, n);
-  else
-    result = Scale10(1, n + 1);
-  return std::isfinite(result) ? result : 1e308;
+  int digit = 1;
+  if (m >= kBound510)
+    ++n;
+  else if (m >= kBound25)
+    digit = 5;
+  else if (m >= kBound12)
+    digit = 2;
+  return SeriesValue(digit, n);
 }
 
 bool BRandom(double p) {

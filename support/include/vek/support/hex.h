@@ -16,7 +16,8 @@ namespace vek {
 ///    gives 0, the colour black of the file readers.
 /// Leading zeros do not count; of more than 8 significant digits the value keeps the low
 /// 32 bits (the last 8 digits). No sign is read: "-" stops the number like any other
-/// character. A position below 1 is read as 1; a position beyond the end reads nothing.
+/// character. A position below 1 is read as 1; from a position beyond the end + 1 nothing is
+/// read: the result is 0 and position stays as it was.
 /// ScanHex(Hex(v, 8)) == v for every v.
 std::uint32_t ScanHex(std::string_view text, std::int32_t& position);
 

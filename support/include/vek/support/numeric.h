@@ -20,8 +20,7 @@ inline void ExChange(std::int32_t& a, std::int32_t& b) { std::swap(a, b); }
 /// The value of the series 1, 2, 5 × 10ⁿ (n any integer) nearest to x by ratio, i.e. on a
 /// logarithmic scale: x between √2·10ⁿ and √10·10ⁿ gives 2·10ⁿ, up to √50·10ⁿ gives 5·10ⁿ,
 /// up to √200·10ⁿ gives 10ⁿ⁺¹ (a value exactly on such a bound goes up). The result is the
-/// Double nearest to the decimal value (Round125(0.03) == 0.02) for |n| ≤ 22, and within
-/// one rounding of it beyond.
+/// Double nearest to the decimal value, as a decimal literal gives it (Round125(0.03) == 0.02).
 /// Negative x gives −Round125(−x); 0 gives 0; non-finite x is returned as it is. Beyond
 /// √2·10³⁰⁸, where 2·10³⁰⁸ exceeds the Double range, the result is 10³⁰⁸.
 double Round125(double x);
