@@ -56,8 +56,9 @@ std::string DegreeToStr(double angle, TDegreeFormat fmt, std::int32_t decimals) 
   const double magnitude = std::fabs(angle);
   double whole = std::floor(magnitude);
   const double scaled = (magnitude - whole) * static_cast<double>(stepsPerDegree);
-  auto steps = static_cast<std::int64_t>(std::floor(scaled));
-  const double rest = scaled - std::floor(scaled);
+  const double lower = std::floor(scaled);
+  auto steps = static_cast<std::int64_t>(lower);
+  const double rest = scaled - lower;
   if (rest > 0.5) {
     ++steps;
   } else if (rest == 0.5) {
