@@ -45,12 +45,12 @@ std::string Pad(int v, int width) {
 // 1/unitsPerDay, rounded to the nearest unit; a time that rounds to a whole day moves to the
 // next calendar day. Raises for values outside the supported range.
 void Split(TDateTime value, std::int64_t unitsPerDay, std::int64_t& dayNumber, std::int64_t& units) {
-  if (!std::isfinite(value) || value < MinDateTime - 1e-9 || value > MaxDateTime + 1e-9) {
+  const double whole = std::isfinite(value) ? std::trunc(value) : 0.0;
+  if (!std::isfinite(value) || whole < static_cast<double>(kMinDay) || whole > static_cast<double>(kMaxDay)) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "Invalid date-time value: %.17g", value);
     throw EVEKError(buf);
   }
-  const double whole = std::trunc(value);
   const double frac = std::fabs(value - whole);  // exact
   dayNumber = static_cast<std::int64_t>(whole);
   units = std::llround(frac * static_cast<double>(unitsPerDay));

@@ -7,8 +7,9 @@
 // negative and their time of day is the magnitude of the fraction: -1.25 is 1899-12-29 06:00
 // (day -1, time 0.25), and -0.5 is 1899-12-30 12:00 just as 0.5 is.
 //
-// The calendar is the proleptic Gregorian calendar (std::chrono), years 1..9999:
-// MinDateTime (0001-01-01 00:00) .. MaxDateTime (9999-12-31 23:59:59.999).
+// The calendar is the proleptic Gregorian calendar (std::chrono), years 1..9999: the day
+// numbers -693593 (0001-01-01) .. 2958465 (9999-12-31); so the values from -693593.99999999
+// (0001-01-01 23:59:59.999) to MaxDateTime.
 // Decoding rounds the time of day to the nearest millisecond (ties away from zero); a time that
 // rounds up to 24:00 becomes 00:00 of the next calendar day.
 
@@ -19,7 +20,8 @@
 
 namespace vek {
 
-/// 0001-01-01 00:00:00, the smallest TDateTime the helpers accept.
+/// 0001-01-01 00:00:00, the first moment the helpers know (later times of that day are
+/// below it: -693593.5 is 0001-01-01 12:00).
 inline constexpr TDateTime MinDateTime = -693593.0;
 /// 9999-12-31 23:59:59.999, the largest TDateTime the helpers accept.
 inline constexpr TDateTime MaxDateTime = 2958465.0 + 86399999.0 / 86400000.0;
@@ -53,7 +55,7 @@ TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond);
 
 /// The calendar date of value. Raises EVEKError "Invalid date-time value: ..." when value is
-/// not finite or outside MinDateTime..MaxDateTime.
+/// not finite or its day (its whole part, trunc(value)) lies outside 0001-01-01..9999-12-31.
 void DecodeDate(TDateTime value, int& year, int& month, int& day);
 
 /// The time of day of value (its fraction's magnitude), rounded to the millisecond. Raises
