@@ -167,8 +167,7 @@ TDateTime FileDateTime(std::string_view name) {
   return LocalDateTime(chr::floor<chr::milliseconds>(chr::file_clock::to_sys(ftime)));
 }
 
-TDateTime ScanDateTime(std::string_view text, std::string_view format, TLanguage /*language*/,
-                       int& errorPosition) {
+TDateTime ScanDateTime(std::string_view text, std::string_view format, TLanguage /*language*/, int& errorPosition) {
   static constexpr std::string_view kLetters = "ymdHMS";
   std::array<std::int64_t, 6> value{};
   std::array<int, 6> firstPos{};  // 1-based position of the field's first character, 0 = absent

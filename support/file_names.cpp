@@ -123,7 +123,7 @@ std::string ResolveFileName(std::string_view name) {
     const bool last = (k + 1 == parts.size());
     if (first) {
       first = false;
-      if (part.empty()) {  // absolute name: the root
+      if (part.empty()) {         // absolute name: the root
         resolved.assign(1, '/');  // (not = "/": a false -Wrestrict of GCC 12)
         continue;
       }

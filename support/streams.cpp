@@ -202,7 +202,8 @@ void TFileStream::RaiseError(const char* what, int err) const {
 void TFileStream::WriteAt(std::int64_t offset, const std::uint8_t* data, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t n = ::pwrite(FHandle, data + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    const ssize_t n =
+        ::pwrite(FHandle, data + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       RaiseError("cannot write file", errno);

@@ -168,8 +168,8 @@ int ReadNextTagInTextFile(TTextFile& file, std::span<const std::string> table, i
   return ReadNextTag(src, table, highestIndex, attributes, content);
 }
 
-int ReadNextTagInStream(TStream& stream, std::span<const std::string> table, int highestIndex,
-                        std::string& attributes, std::string& content) {
+int ReadNextTagInStream(TStream& stream, std::span<const std::string> table, int highestIndex, std::string& attributes,
+                        std::string& content) {
   StreamSource src(stream);
   return ReadNextTag(src, table, highestIndex, attributes, content);
 }

@@ -84,9 +84,7 @@ class TMemoryStream : public TStream {
   std::uint8_t* Memory() { return FData.data(); }
   const std::uint8_t* Memory() const { return FData.data(); }
   /// The bytes as a string view.
-  std::string_view View() const {
-    return std::string_view(reinterpret_cast<const char*>(FData.data()), FData.size());
-  }
+  std::string_view View() const { return std::string_view(reinterpret_cast<const char*>(FData.data()), FData.size()); }
 
   /// Empties the stream; the position becomes 0.
   void Clear();

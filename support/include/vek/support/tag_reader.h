@@ -61,7 +61,7 @@ int ReadNextTagInTextFile(TTextFile& file, std::span<const std::string> table, i
                           std::string& attributes, std::string& content);
 
 /// The same for a stream, from its current position.
-int ReadNextTagInStream(TStream& stream, std::span<const std::string> table, int highestIndex,
-                        std::string& attributes, std::string& content);
+int ReadNextTagInStream(TStream& stream, std::span<const std::string> table, int highestIndex, std::string& attributes,
+                        std::string& content);
 
 }  // namespace vek
