@@ -74,6 +74,7 @@ class TMemoryStream : public TStream {
  public:
   TMemoryStream() = default;
 
+  // TStream's operations, as documented there.
   std::int64_t Read(void* buffer, std::int64_t count) override;
   std::int64_t Write(const void* buffer, std::int64_t count) override;
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
@@ -126,6 +127,7 @@ class TFileStream : public TStream {
   TFileStream(std::string_view fileName, TFileMode mode);
   ~TFileStream() override;
 
+  // TStream's operations, as documented there, and:
   std::int64_t Read(void* buffer, std::int64_t count) override;
   /// Raises EVEKError "Stream write error" on a stream opened with fmOpenRead;
   /// std::filesystem::filesystem_error when the system fails to write.

@@ -42,8 +42,11 @@ class TTextFile {
   /// closed even then).
   void Close();
 
+  /// True while a file is open (for reading or for writing).
   bool IsOpen() const { return FMode != Mode::Closed; }
+  /// True while a file is open for reading (OpenRead).
   bool IsReading() const { return FMode == Mode::Reading; }
+  /// True while a file is open for writing (Rewrite).
   bool IsWriting() const { return FMode == Mode::Writing; }
   /// The name as opened (after ResolveFileName); empty when closed.
   const std::string& FileName() const { return FFileName; }
