@@ -1,0 +1,172 @@
+#include <vek/support/file_names.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace vek {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t LastSeparator(std::string_view name) {
+  for (std::size_t i = name.size(); i > 0; --i)
+    if (IsPathSeparator(name[i - 1])) return i - 1;
+  return std::string_view::npos;
+}
+
+// Position of the extension's dot in name, or npos.
+std::size_t ExtensionDot(std::string_view name) {
+  const std::size_t sep = LastSeparator(name);
+  const std::size_t start = (sep == std::string_view::npos) ? 0 : sep + 1;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot < start) return std::string_view::npos;
+  return dot;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+// Joins a resolved prefix and one component.
+std::string Join(const std::string& base, std::string_view component) {
+  std::string out = base;
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += component;
+  return out;
+}
+
+// The entry of folder dir matching component without regard to ASCII case; the first in byte
+// order; only folders when wantDir. Empty when there is none.
+std::string FindNoCase(const std::string& dir, std::string_view component, bool wantDir) {
+  std::error_code ec;
+  fs::directory_iterator it(dir.empty() ? std::string(".") : dir, ec);
+  if (ec) return {};
+  std::vector<std::string> candidates;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::string entry = it->path().filename().string();
+    if (EqualsAsciiNoCase(entry, component)) candidates.push_back(std::move(entry));
+  }
+  std::sort(candidates.begin(), candidates.end());
+  for (const std::string& c : candidates)
+    if (!wantDir || IsDirectory(Join(dir, c))) return c;
+  return {};
+}
+
+}  // namespace
+
+std::string StripPath(std::string_view name) {
+  const std::size_t sep = LastSeparator(name);
+  return std::string(sep == std::string_view::npos ? name : name.substr(sep + 1));
+}
+
+std::string ExtractFileName(std::string_view name) { return StripPath(name); }
+
+std::string ExtractFilePath(std::string_view name) {
+  const std::size_t sep = LastSeparator(name);
+  return sep == std::string_view::npos ? std::string() : std::string(name.substr(0, sep + 1));
+}
+
+std::string ExtractFileExt(std::string_view name) {
+  const std::size_t dot = ExtensionDot(name);
+  return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+}
+
+std::string StripExtension(std::string_view name) {
+  const std::size_t dot = ExtensionDot(name);
+  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+std::string ToSlashes(std::string_view name) {
+  std::string out(name);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+std::string ResolveFileName(std::string_view name) {
+  const std::string n = ToSlashes(name);
+  if (n.empty() || Exists(n)) return n;
+
+  // Split into components; a leading '/' makes the name absolute.
+  std::vector<std::string_view> parts;
+  const std::string_view sv(n);
+  std::size_t start = 0;
+  while (start <= sv.size()) {
+    const std::size_t slash = sv.find('/', start);
+    const std::size_t end = (slash == std::string_view::npos) ? sv.size() : slash;
+    parts.push_back(sv.substr(start, end - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+
+  std::string resolved;  // what has been resolved so far, without a trailing '/'
+  bool first = true;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const std::string_view part = parts[k];
+    const bool last = (k + 1 == parts.size());
+    if (first) {
+      first = false;
+      if (part.empty()) {         // absolute name: the root
+        resolved.assign(1, '/');  // (not = "/": a false -Wrestrict of GCC 12)
+        continue;
+      }
+    }
+    if (part.empty()) {  // "a//b" or a trailing separator
+      if (last && !resolved.empty() && resolved.back() != '/') resolved += '/';
+      continue;
+    }
+    if (part == "." || part == "..") {
+      resolved = resolved.empty() ? std::string(part) : Join(resolved, part);
+      continue;
+    }
+    const std::string exact = resolved.empty() ? std::string(part) : Join(resolved, part);
+    if (Exists(exact) && (last || IsDirectory(exact))) {
+      resolved = exact;
+      continue;
+    }
+    const std::string match = FindNoCase(resolved, part, !last);
+    if (!match.empty()) {
+      resolved = resolved.empty() ? match : Join(resolved, match);
+      continue;
+    }
+    if (last) return exact;  // the folder exists: keep the last component as given
+    return n;
+  }
+  return resolved;
+}
+
+bool FileExistsResolved(std::string_view name) {
+  const std::string r = ResolveFileName(name);
+  return !r.empty() && Exists(r);
+}
+
+std::string ReduceStringToFN83CompliantChars(std::string_view text) {
+  static constexpr std::string_view kPunctuation = "!#$%&'()-@^_{}~.";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      kPunctuation.find(c) != std::string_view::npos;
+    if (keep) out += c;
+  }
+  return out;
+}
+
+}  // namespace vek

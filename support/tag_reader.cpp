@@ -1,0 +1,177 @@
+#include <vek/support/tag_reader.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace vek {
+namespace {
+
+// Character source over an open text file.
+class FileSource {
+ public:
+  explicit FileSource(TTextFile& f) : F(f) {}
+  int Get() { return F.Get(); }
+  int Peek() { return F.Peek(); }
+  bool ReadUntil(char c, std::string* out) { return F.ReadUntil(c, out); }
+  void Finish() {}
+
+ private:
+  TTextFile& F;
+};
+
+// Character source over a stream: reads ahead in growing chunks and puts back (seeks over)
+// what was not consumed when finished.
+class StreamSource {
+ public:
+  explicit StreamSource(TStream& s) : S(s) {}
+  int Get() { return Fill() ? static_cast<unsigned char>(Buf[Pos++]) : -1; }
+  int Peek() { return Fill() ? static_cast<unsigned char>(Buf[Pos]) : -1; }
+  bool ReadUntil(char c, std::string* out) {
+    while (Fill()) {
+      const char* begin = Buf.data() + Pos;
+      const std::size_t avail = Len - Pos;
+      const void* hit = std::memchr(begin, c, avail);
+      const std::size_t n = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - begin) : avail;
+      if (out != nullptr) out->append(begin, n);
+      Pos += n;
+      if (hit != nullptr) return true;
+    }
+    return false;
+  }
+  // Leaves the stream at the first byte not consumed.
+  void Finish() {
+    if (Pos < Len) S.Seek(-static_cast<std::int64_t>(Len - Pos), TSeekOrigin::soFromCurrent);
+    Pos = Len = 0;
+  }
+
+ private:
+  bool Fill() {
+    if (Pos < Len) return true;
+    if (AtEnd) return false;
+    if (Buf.size() < Chunk) Buf.resize(Chunk);
+    const std::int64_t n = S.Read(Buf.data(), static_cast<std::int64_t>(Chunk));
+    Pos = 0;
+    Len = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (Chunk < kMaxChunk) Chunk *= 2;
+    if (Len == 0) AtEnd = true;
+    return Len > 0;
+  }
+
+  static constexpr std::size_t kMaxChunk = 64 * 1024;
+  TStream& S;
+  std::vector<char> Buf;
+  std::size_t Chunk = 512;
+  std::size_t Pos = 0, Len = 0;
+  bool AtEnd = false;
+};
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+template <class Source>
+int ReadNextTag(Source& src, std::span<const std::string> table, int highestIndex, std::string& attributes,
+                std::string& content) {
+  attributes.clear();
+  content.clear();
+  const std::size_t entries =
+      (highestIndex < 0) ? 0 : std::min(table.size(), static_cast<std::size_t>(highestIndex) + 1);
+  auto endOfInput = [&] {
+    attributes.clear();
+    content.clear();
+    src.Finish();
+    return highestIndex;
+  };
+
+  for (;;) {
+    if (!src.ReadUntil('<', nullptr)) return endOfInput();
+    src.Get();  // the '<'
+    attributes.clear();
+
+    // A comment: "<!--" ... "-->".
+    bool comment = false;
+    if (src.Peek() == '!') {
+      attributes += static_cast<char>(src.Get());
+      if (src.Peek() == '-') {
+        attributes += static_cast<char>(src.Get());
+        if (src.Peek() == '-') {
+          src.Get();
+          comment = true;
+        }
+      }
+    }
+    if (comment) {
+      int dashes = 0;
+      bool closed = false;
+      for (int c = src.Get(); c >= 0; c = src.Get()) {
+        if (c == '>' && dashes >= 2) {
+          closed = true;
+          break;
+        }
+        dashes = (c == '-') ? dashes + 1 : 0;
+      }
+      if (!closed) return endOfInput();
+      continue;
+    }
+
+    // The tag's text up to the first '>' outside double quotes.
+    bool inQuote = false;
+    bool closed = false;
+    for (int c = src.Get(); c >= 0; c = src.Get()) {
+      if (c == '"') {
+        inQuote = !inQuote;
+      } else if (c == '>' && !inQuote) {
+        closed = true;
+        break;
+      } else if (c == '\r' || c == '\n' || c == '\t') {
+        c = ' ';
+      }
+      attributes += static_cast<char>(c);
+    }
+    if (!closed) return endOfInput();
+
+    std::size_t nameLen = 0;
+    while (nameLen < attributes.size() && attributes[nameLen] != ' ' && !(attributes[nameLen] == '/' && nameLen > 0))
+      ++nameLen;
+    const std::string_view name(attributes.data(), nameLen);
+    if (!name.empty() && (name[0] == '?' || name[0] == '!')) continue;
+    std::size_t found = entries;
+    for (std::size_t i = 0; i < entries; ++i) {
+      if (EqualsNoCase(name, table[i])) {
+        found = i;
+        break;
+      }
+    }
+    if (found == entries) continue;  // not in the table: skip it and its content
+
+    std::size_t start = nameLen;
+    while (start < attributes.size() && attributes[start] == ' ') ++start;
+    attributes.erase(0, start);
+    src.ReadUntil('<', &content);
+    src.Finish();
+    return static_cast<int>(found);
+  }
+}
+
+}  // namespace
+
+int ReadNextTagInTextFile(TTextFile& file, std::span<const std::string> table, int highestIndex,
+                          std::string& attributes, std::string& content) {
+  FileSource src(file);
+  return ReadNextTag(src, table, highestIndex, attributes, content);
+}
+
+int ReadNextTagInStream(TStream& stream, std::span<const std::string> table, int highestIndex, std::string& attributes,
+                        std::string& content) {
+  StreamSource src(stream);
+  return ReadNextTag(src, table, highestIndex, attributes, content);
+}
+
+}  // namespace vek

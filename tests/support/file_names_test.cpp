@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <vek/support/file_names.h>
+
+#include "temp_dir.h"
+
+#include <filesystem>
+#include <string>
+
+namespace vek {
+namespace {
+
+TEST(FileNames, SplittingWithBothSeparators) {
+  struct Case {
+    std::string name, path, file, ext, noExt;
+  };
+  for (const Case& c : {
+           Case{"C:\\maps\\a.b.jpg", "C:\\maps\\", "a.b.jpg", ".jpg", "C:\\maps\\a.b"},
+           Case{"maps/x.JPG", "maps/", "x.JPG", ".JPG", "maps/x"},
+           Case{"a\\b/c.txt", "a\\b/", "c.txt", ".txt", "a\\b/c"},
+           Case{"a.d/readme", "a.d/", "readme", "", "a.d/readme"},
+           Case{"a.d\\readme", "a.d\\", "readme", "", "a.d\\readme"},
+           Case{"name", "", "name", "", "name"},
+           Case{"name.", "", "name.", ".", "name"},
+           Case{".hidden", "", ".hidden", ".hidden", ""},
+           Case{"dir/.hidden", "dir/", ".hidden", ".hidden", "dir/"},
+           Case{"dir/", "dir/", "", "", "dir/"},
+           Case{"\\", "\\", "", "", "\\"},
+           Case{"", "", "", "", ""},
+           Case{"/abs/db.vekgds", "/abs/", "db.vekgds", ".vekgds", "/abs/db"},
+       }) {
+    EXPECT_EQ(ExtractFilePath(c.name), c.path) << c.name;
+    EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
+    EXPECT_EQ(StripPath(c.name), c.file) << c.name;
+    EXPECT_EQ(ExtractFileExt(c.name), c.ext) << c.name;
+    EXPECT_EQ(StripExtension(c.name), c.noExt) << c.name;
+  }
+  EXPECT_EQ(StripExtension(StripPath("c:\\maps\\Vienna.bmp")) + ".jpg", "Vienna.jpg");
+  EXPECT_EQ(ToSlashes("a\\b/c\\"), "a/b/c/");
+}
+
+TEST(FileNames, ReduceToShortFileNameCharacters) {
+  EXPECT_EQ(ReduceStringToFN83CompliantChars("photo 1.jpg"), "photo1.jpg");
+  EXPECT_EQ(ReduceStringToFN83CompliantChars("a!#$%&'()-@^_{}~z"), "a!#$%&'()-@^_{}~z");
+  EXPECT_EQ(ReduceStringToFN83CompliantChars("x\"*+,/:;<=>?[\\]|` \t\r\ny"), "xy");
+  EXPECT_EQ(ReduceStringToFN83CompliantChars("Gr\u00FC\u00DF \u20AC9"), "Gr9");
+  EXPECT_EQ(ReduceStringToFN83CompliantChars("..\\..\\etc/passwd"), "....etcpasswd");
+  EXPECT_EQ(ReduceStringToFN83CompliantChars(std::string("a\0b", 3)), "ab");
+  EXPECT_EQ(ReduceStringToFN83CompliantChars(""), "");
+}
+
+class ResolveFileNameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir.WriteFile("Maps/Europe/Vienna.JPG", "v");
+    Dir.WriteFile("Maps/Europe/vienna.xml", "x");
+    Dir.WriteFile("maps.txt", "t");
+    std::filesystem::create_directories(Dir.Path("Maps/empty"));
+  }
+  testing::TempDir Dir;
+};
+
+TEST_F(ResolveFileNameTest, ExactNameIsKept) {
+  EXPECT_EQ(ResolveFileName(Dir.Path("Maps/Europe/Vienna.JPG")), Dir.Path("Maps/Europe/Vienna.JPG"));
+  EXPECT_EQ(ResolveFileName(Dir.Path("Maps\\Europe\\vienna.xml")), Dir.Path("Maps/Europe/vienna.xml"));
+  EXPECT_EQ(ResolveFileName(""), "");
+}
+
+TEST_F(ResolveFileNameTest, EachComponentIsMatchedWithoutLetterCase) {
+  const std::string root = Dir.Path();
+  EXPECT_EQ(ResolveFileName(root + "\\maps\\europe\\vienna.jpg"), root + "/Maps/Europe/Vienna.JPG");
+  EXPECT_EQ(ResolveFileName(root + "/MAPS/EUROPE/VIENNA.XML"), root + "/Maps/Europe/vienna.xml");
+  EXPECT_EQ(ResolveFileName(root + "/MAPS.TXT"), root + "/maps.txt");
+  EXPECT_EQ(ResolveFileName(root + "/maps/./europe/../EMPTY"), root + "/Maps/./Europe/../empty");
+  EXPECT_TRUE(FileExistsResolved(root + "\\MAPS\\EUROPE\\VIENNA.JPG"));
+  EXPECT_FALSE(FileExistsResolved(root + "\\MAPS\\EUROPE\\PARIS.JPG"));
+}
+
+TEST_F(ResolveFileNameTest, MissingNamesKeepTheirSpelling) {
+  const std::string root = Dir.Path();
+  // The folder exists: the missing last component is appended as given (to create it there).
+  EXPECT_EQ(ResolveFileName(root + "\\MAPS\\New.xml"), root + "/Maps/New.xml");
+  // A folder is missing: the whole name as given, with '/' separators.
+  EXPECT_EQ(ResolveFileName(root + "\\Nowhere\\europe\\x.jpg"), root + "/Nowhere/europe/x.jpg");
+  // A file is not a folder.
+  EXPECT_EQ(ResolveFileName(root + "/MAPS.TXT/x"), root + "/MAPS.TXT/x");
+}
+
+TEST_F(ResolveFileNameTest, AmbiguousNamesPickTheFirstInByteOrder) {
+  Dir.WriteFile("Maps/Europe/VIENNA.xml", "y");  // now "VIENNA.xml" and "vienna.xml"
+  EXPECT_EQ(ResolveFileName(Dir.Path() + "/maps/europe/Vienna.Xml"), Dir.Path() + "/Maps/Europe/VIENNA.xml");
+}
+
+TEST_F(ResolveFileNameTest, RelativeNames) {
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(Dir.Path());
+  EXPECT_EQ(ResolveFileName("maps\\europe\\vienna.jpg"), "Maps/Europe/Vienna.JPG");
+  EXPECT_EQ(ResolveFileName("MAPS/"), "Maps/");
+  EXPECT_EQ(ResolveFileName("nothing.txt"), "nothing.txt");
+  std::filesystem::current_path(old);
+}
+
+}  // namespace
+}  // namespace vek
