@@ -11,7 +11,7 @@
 namespace vek {
 namespace {
 
-// The shared tag table of the calibration, landmark and symbol files (Part 3.4).
+// The shared tag table of the calibration, landmark and symbol files.
 const std::array<std::string, 16> kTags = {"dodudu",   "/dodudu",   "calline",    "corners",
                                            "resolution", "gmlandmarks", "/gmlandmarks", "landmark",
                                            "calquads", "lmsymbols", "/lmsymbols", "symbol",
