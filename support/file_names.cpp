@@ -1,5 +1,7 @@
 #include <vek/support/file_names.h>
 
+#include <vek/support/ascii.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -23,15 +25,6 @@ std::size_t ExtensionDot(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot < start) return std::string_view::npos;
   return dot;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
 }
 
 bool Exists(const std::string& path) {
@@ -62,7 +55,7 @@ std::string FindNoCase(const std::string& dir, std::string_view component, bool 
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     std::string entry = it->path().filename().string();
-    if (EqualsAsciiNoCase(entry, component)) candidates.push_back(std::move(entry));
+    if (SameTextAscii(entry, component)) candidates.push_back(std::move(entry));
   }
   std::sort(candidates.begin(), candidates.end());
   for (const std::string& c : candidates)

@@ -1,5 +1,7 @@
 #include <vek/support/tag_reader.h>
 
+#include <vek/support/ascii.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -66,15 +68,6 @@ class StreamSource {
   std::size_t Pos = 0, Len = 0;
   bool AtEnd = false;
 };
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
 
 template <class Source>
 int ReadNextTag(Source& src, std::span<const std::string> table, int highestIndex, std::string& attributes,
@@ -144,7 +137,7 @@ int ReadNextTag(Source& src, std::span<const std::string> table, int highestInde
     if (!name.empty() && (name[0] == '?' || name[0] == '!')) continue;
     std::size_t found = entries;
     for (std::size_t i = 0; i < entries; ++i) {
-      if (EqualsNoCase(name, table[i])) {
+      if (SameTextAscii(name, table[i])) {
         found = i;
         break;
       }

@@ -1,12 +1,13 @@
 #include "vekgeo.h"
 
-#include <cmath>
-#include <cstdio>
-#include <iostream>
 #include <vek/cli/cli.h>
 #include <vek/geobasics/ellipsoids.h>
 #include <vek/geobasics/utm.h>
+#include <vek/support/ascii.h>
 #include <vek/support/errors.h>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
 
 namespace vek {
 namespace {
@@ -29,12 +30,7 @@ constexpr const char* kUsage =
 TGeoEllipsoid ParseEllipsoid(const std::string& text) {
   if (text.empty()) return TGeoEllipsoid::gelWGS84;
   for (int i = 0; i < GeoEllipsoidCount; ++i) {
-    const std::string& id = GeoEllipsoidId[i];
-    const bool same = id.size() == text.size() &&
-                      std::equal(id.begin(), id.end(), text.begin(), [](char a, char b) {
-                        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                      });
-    if (same || text == std::to_string(i)) return static_cast<TGeoEllipsoid>(i);
+    if (SameTextAscii(GeoEllipsoidId[i], text) || text == std::to_string(i)) return static_cast<TGeoEllipsoid>(i);
   }
   throw InputError("unknown ellipsoid '" + text + "' (see: vekgeo list ellipsoids)");
 }
@@ -49,15 +45,15 @@ std::string ToUTM(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid) {
   std::int32_t zone;
   char band;
   GeoToUTMZone(lat, lon, zone, band);
-  if (zone == 0)
-    throw InputError("latitude " + f[0] + " is outside the UTM area (-80..84); the polar caps use UPS");
+  if (zone == 0) throw InputError("latitude " + f[0] + " is outside the UTM area (-80..84); the polar caps use UPS");
   double x, y;
   LatLongToUTM(lat, lon, ellipsoid, zone, x, y);
   return std::to_string(zone) + ' ' + band + ' ' + cli::FormatFixed(x, 3) + ' ' + cli::FormatFixed(y, 3);
 }
 
 std::string ToGeo(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid) {
-  if (f.size() != 4) throw InputError("expected ZONE N|S EASTING NORTHING, got " + std::to_string(f.size()) + " fields");
+  if (f.size() != 4)
+    throw InputError("expected ZONE N|S EASTING NORTHING, got " + std::to_string(f.size()) + " fields");
   const std::int32_t zone = cli::ParseInteger(f[0], "zone");
   if (zone < 1 || zone > 60) throw InputError("zone " + f[0] + " is outside 1..60");
   bool south;
@@ -92,7 +88,8 @@ int Convert(const std::vector<std::string>& coordinates, std::size_t expected,
             std::ostream& out, std::ostream& err) {
   if (coordinates.empty()) return cli::RunBatch(in, out, err, convert);
   if (coordinates.size() != expected)
-    throw InputError("expected " + std::to_string(expected) + " coordinates, got " + std::to_string(coordinates.size()));
+    throw InputError("expected " + std::to_string(expected) + " coordinates, got " +
+                     std::to_string(coordinates.size()));
   out << convert(coordinates) << '\n';
   return 0;
 }
@@ -109,9 +106,11 @@ int RunVekGeo(std::vector<std::string> args, std::istream& in, std::ostream& out
     const std::string command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "utm")
-      return Convert(rest, 2, [&](const auto& f) { return ToUTM(f, ellipsoid); }, in, out, err);
+      return Convert(
+          rest, 2, [&](const auto& f) { return ToUTM(f, ellipsoid); }, in, out, err);
     if (command == "geo")
-      return Convert(rest, 4, [&](const auto& f) { return ToGeo(f, ellipsoid); }, in, out, err);
+      return Convert(
+          rest, 4, [&](const auto& f) { return ToGeo(f, ellipsoid); }, in, out, err);
     if (command == "list" && rest.size() == 1 && rest[0] == "ellipsoids") {
       ListEllipsoids(out);
       return 0;

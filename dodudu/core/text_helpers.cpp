@@ -1,0 +1,305 @@
+#include <vek/dodudu/text_helpers.h>
+
+#include <locale.h>
+
+#include <vek/support/ascii.h>
+#include <vek/support/rounding.h>
+#include <vek/support/streams.h>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace vek {
+namespace {
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Index (0-based) of a 1-based position, clamped to at least 0.
+inline std::size_t ZeroBased(std::int32_t position) {
+  return position < 1 ? 0 : static_cast<std::size_t>(position - 1);
+}
+
+// Decimal text of the number grammar of ScanFloat to a Double, limited to the finite range.
+double ConvertNumber(const std::string& number) {
+  double value = 0;
+  const char* first = number.data();
+  const char* last = first + number.size();
+  if (first != last && *first == '+') ++first;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (ec == std::errc::result_out_of_range) {
+    // Overflow or underflow: let the C library (in the "C" locale) tell which.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    value = strtod_l(number.c_str(), nullptr, cLocale);
+  } else if (ec != std::errc()) {
+    return 0;
+  }
+  (void)end;  // a trailing "E" or "E-" without digits is ignored
+  const double max = std::numeric_limits<double>::max();
+  if (value > max) return max;
+  if (value < -max) return -max;
+  return value;
+}
+
+}  // namespace
+
+std::string FloatToFixStr(double value, std::int32_t width, std::int32_t decimals) {
+  if (decimals < 0) decimals = 0;
+  char buffer[400];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("nan");
+  if (!text.empty() && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  if (width > 0 && text.size() < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string BoolToStyledStr(bool value, std::int32_t style) {
+  static const char* const kStyles[8][2] = {{"FALSE", "TRUE"}, {"F", "T"},   {".F.", ".T."}, {"0", "1"},
+                                            {"0", "-1"},       {"00", "FF"}, {"NO", "YES"},  {"BAD", "GOOD"}};
+  if (style < 0 || style > 7) style = 0;
+  return kStyles[style][value ? 1 : 0];
+}
+
+std::int32_t NthPos(std::string_view sub, std::string_view text, std::int32_t start, std::int32_t n, bool ignoreCase) {
+  if (n < 1 || sub.empty()) return 0;
+  std::string lowerSub, lowerText;
+  if (ignoreCase) {
+    lowerSub = LowerCase(sub);
+    lowerText = LowerCase(text);
+    sub = lowerSub;
+    text = lowerText;
+  }
+  std::size_t from = ZeroBased(start);
+  for (std::int32_t found = 0;;) {
+    const std::size_t at = text.find(sub, from);
+    if (at == std::string_view::npos) return 0;
+    if (++found == n) return static_cast<std::int32_t>(at + 1);
+    from = at + sub.size();
+  }
+}
+
+std::string StripBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string ReadStreamLine(TStream& stream, bool& end, std::int32_t mode) {
+  end = false;
+  std::string line;
+  for (;;) {
+    char c;
+    if (stream.Read(&c, 1) != 1) {
+      end = true;
+      return line;
+    }
+    line += c;
+    const char previous = line.size() >= 2 ? line[line.size() - 2] : '\0';
+    bool terminated;
+    switch (mode) {
+      case 1:
+        terminated = c == '\r';
+        break;
+      case 2:
+        terminated = c == '\r' || c == '\n';
+        break;
+      case 3:
+        terminated = c == '\r' && previous == '\n';
+        break;
+      case 4:
+        terminated = c == '\n' && previous == '\r';
+        break;
+      default:
+        terminated = c == '\n';
+        break;
+    }
+    if (terminated) {
+      for (int i = 0; i < 2 && !line.empty() && (line.back() == '\r' || line.back() == '\n'); ++i) line.pop_back();
+      return line;
+    }
+  }
+}
+
+std::int32_t ScanAttribute(std::string_view tagText, std::int32_t& position, std::string& name, std::string& value) {
+  name.clear();
+  value.clear();
+  if (position < 1) position = 1;
+  if (static_cast<std::size_t>(position) > tagText.size()) return asAtEnd;
+  enum class State { Name, AfterEquals, Quoted, Plain } state = State::Name;
+  std::int32_t status = asOk;
+  bool done = false;
+  while (!done && static_cast<std::size_t>(position) <= tagText.size()) {
+    const char c = tagText[static_cast<std::size_t>(position - 1)];
+    ++position;
+    switch (state) {
+      case State::Name:
+        if (c == '"') {
+          status = asQuoteInName;
+          done = true;
+        } else if (c == '=') {
+          state = State::AfterEquals;
+        } else {
+          name += c;
+        }
+        break;
+      case State::AfterEquals:
+        if (c == ' ') {
+        } else if (c == '"') {
+          state = State::Quoted;
+        } else if (c == '=') {
+          status = asDoubleEquals;
+          done = true;
+        } else {
+          value += c;
+          state = State::Plain;
+        }
+        break;
+      case State::Quoted:
+        if (c == '"')
+          done = true;
+        else
+          value += c;
+        break;
+      case State::Plain:
+        if (c == ' ' || c == '"') {
+          done = true;
+        } else if (c == '=') {
+          status = asEqualsInValue;
+          done = true;
+        } else {
+          value += c;
+        }
+        break;
+    }
+  }
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    name.clear();
+  } else {
+    name.erase(name.find_last_not_of(' ') + 1);
+    name.erase(0, first);
+  }
+  return status;
+}
+
+std::string ExtractAttributeValue(std::string_view tagText, std::string_view attributeName) {
+  return std::string(TAttributeList(tagText).Value(attributeName));
+}
+
+TAttributeList::TAttributeList(std::string_view tagText) {
+  std::int32_t position = 1;
+  std::string name, value;
+  while (ScanAttribute(tagText, position, name, value) == asOk) {
+    for (char& c : name) c = AsciiLower(c);
+    FAttributes.emplace_back(name, value);
+  }
+}
+
+std::string_view TAttributeList::Value(std::string_view attributeName) const {
+  for (const auto& [name, value] : FAttributes) {
+    if (name.size() != attributeName.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; same && i < name.size(); ++i) same = name[i] == AsciiLower(attributeName[i]);
+    if (same) return value;
+  }
+  return {};
+}
+
+std::int32_t ScanInteger(std::string_view text, std::int32_t& position) {
+  if (text.empty()) return 0;
+  if (position < 1) position = 1;
+  const auto len = static_cast<std::int32_t>(text.size());
+  auto at = [&](std::int32_t p) { return p <= len ? text[static_cast<std::size_t>(p - 1)] : '\0'; };
+  while (position < len && at(position) == ' ') ++position;
+  bool negative = false;
+  if (at(position) == '-' || at(position) == '+') {
+    negative = at(position) == '-';
+    ++position;
+  }
+  std::int32_t value = 0;
+  while (IsDigit(at(position))) {
+    value = WrapAdd(WrapMul(value, 10), at(position) - '0');
+    ++position;
+  }
+  return negative ? WrapMul(value, -1) : value;
+}
+
+double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separatorMode, std::int32_t& position) {
+  enum class State {
+    Start,
+    Sign,
+    Integer,
+    FractionStart,
+    Fraction,
+    ExponentStart,
+    ExponentSign,
+    ExponentDigits,
+    End,
+    Error
+  };
+  if (position < 1) position = 1;
+  const bool pointIsSeparator = separatorMode == dsPoint || separatorMode == dsPointOrComma;
+  const bool commaIsSeparator = separatorMode == dsComma || separatorMode == dsPointOrComma;
+  std::string number;
+  int exponent = 0;
+  State state = State::Start;
+  for (;;) {
+    const char c = static_cast<std::size_t>(position) <= text.size()
+                       ? AsciiUpper(text[static_cast<std::size_t>(position - 1)])
+                       : 'Z';  // past the end
+    const bool separator = (c == '.' && pointIsSeparator) || (c == ',' && commaIsSeparator);
+    const bool blank = c == ' ';
+    const bool sign = c == '+' || c == '-';
+    const bool digit = IsDigit(c);
+    const bool e = c == 'E';
+    const State afterNumberE = exponentAllowed ? State::ExponentStart : State::End;
+    State next;
+    switch (state) {
+      case State::Start:
+        next = separator ? State::FractionStart
+               : blank   ? State::Start
+               : sign    ? State::Sign
+               : digit   ? State::Integer
+                         : State::Error;
+        break;
+      case State::Sign:
+        next = separator ? State::FractionStart : digit ? State::Integer : State::Error;
+        break;
+      case State::Integer:
+        next = separator ? State::FractionStart : digit ? State::Integer : e ? afterNumberE : State::End;
+        break;
+      case State::FractionStart:
+      case State::Fraction:
+        next = separator ? State::Error : digit ? State::Fraction : e ? afterNumberE : State::End;
+        break;
+      case State::ExponentStart:
+        next = (separator || blank || e) ? State::Error
+               : sign                    ? State::ExponentSign
+               : digit                   ? State::ExponentDigits
+                                         : State::End;
+        break;
+      case State::ExponentSign:
+        next = digit ? State::ExponentDigits : (separator || blank || sign || e) ? State::Error : State::End;
+        break;
+      default:  // ExponentDigits
+        next = digit ? State::ExponentDigits : State::End;
+        break;
+    }
+    if (next == State::End || next == State::Error) {
+      state = next;
+      break;
+    }
+    if (next == State::ExponentDigits) exponent = exponent * 10 + (c - '0');
+    if (!(next == State::Start && blank) && exponent <= 4200) number += separator ? '.' : c;
+    if (next == State::ExponentDigits && exponent > 4200) exponent = 4201;  // stays above the limit
+    state = next;
+    ++position;
+  }
+  if (state == State::Error) return 0;
+  if (!number.empty() && number.back() == '.') number += '0';
+  return ConvertNumber(number);
+}
+
+}  // namespace vek
