@@ -8,7 +8,8 @@ VEK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VEK_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgeographiclib-dev libproj-dev proj-data
+  nlohmann-json3-dev
+  libgeographiclib-dev libproj-dev proj-data libsqlite3-dev
 )
 
 # vek_ensure_packages: installs what is missing (as root) or prints the command and fails.
