@@ -77,7 +77,7 @@ void CartesianToGeo(double X, double Y, double Z, TGeoEllipsoid ellipsoid, doubl
   const double len = std::sqrt(num * num + den * den);
   // φ = arctan(num/den) lies in (−90°, 90°): cos φ = |den|/len, sin φ = num·sign(den)/len.
   const double cosPhi = std::abs(den) / len;
-  const double sinPhi = std::copysign(num, den) / len;
+  const double sinPhi = (den < 0 ? -num : num) / len;
   const double phi = den != 0 ? std::atan(num / den) : std::copysign(kPi / 2, num);
 
   double lambda = std::atan2(Y, X);

@@ -8,7 +8,8 @@
 //   Z1 = DZ + k·(−X·ry + Y·rx + Z)      with k = 1 + Scale·1e−6, rx, ry, rz in radians.
 // A transformation from datum i to datum j applies row i, then row j with every parameter
 // negated (the linearised inverse), so i → i returns the input only to within the second-order
-// effect of row i's rotations and scale (below 1 mm for every row of the table).
+// effect of row i's rotations and scale: exactly (to rounding) for the three-parameter rows, by
+// up to 0.22 m for row 33, whose rotations reach 27 arc seconds.
 // Pure functions over a constant table; callable from any thread.
 
 #include <vek/geobasics/ellipsoids.h>
