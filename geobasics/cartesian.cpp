@@ -3,12 +3,15 @@
 #include <vek/support/errors.h>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace vek {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+constexpr double kDegToRad = kPi / 180;
+constexpr double kRadToDeg = 180 / kPi;
 
 // Per-ellipsoid constants, computed once from the catalogue's axes.
 struct CartesianConstants {
@@ -19,38 +22,71 @@ struct CartesianConstants {
   double e2a;         // e2·a
 };
 
-const CartesianConstants& Constants(TGeoEllipsoid ellipsoid) {
-  static const std::array<CartesianConstants, GeoEllipsoidCount> table = [] {
-    std::array<CartesianConstants, GeoEllipsoidCount> t{};
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      const auto e = static_cast<TGeoEllipsoid>(i);
-      CartesianConstants& c = t[i];
-      c.a = GeoEllipsoidData[i].a;
-      c.b = GeoEllipsoidData[i].b;
-      c.e2 = GeoEllEccSquared(e);
-      const double rf = RecipFlattening(e);
-      c.oneMinusF = rf == 0 ? 1 : 1 - 1 / rf;  // a reciprocal flattening 0 stands for a sphere
-      c.oneMinusE2 = 1 - c.e2;
-      c.e2a = c.e2 * c.a;
-    }
-    return t;
-  }();
+std::array<CartesianConstants, GeoEllipsoidCount> MakeConstants() {
+  std::array<CartesianConstants, GeoEllipsoidCount> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const auto e = static_cast<TGeoEllipsoid>(i);
+    CartesianConstants& c = t[i];
+    c.a = GeoEllipsoidData[i].a;
+    c.b = GeoEllipsoidData[i].b;
+    c.e2 = GeoEllEccSquared(e);
+    const double rf = RecipFlattening(e);
+    c.oneMinusF = rf == 0 ? 1 : 1 - 1 / rf;  // a reciprocal flattening 0 stands for a sphere
+    c.oneMinusE2 = 1 - c.e2;
+    c.e2a = c.e2 * c.a;
+  }
+  return t;
+}
+
+// Built during static initialisation from the catalogue's axes (constant-initialised data), so
+// that a call needs no guard of a function-local static.
+const std::array<CartesianConstants, GeoEllipsoidCount> kConstants = MakeConstants();
+
+inline const CartesianConstants& Constants(TGeoEllipsoid ellipsoid) {
   const auto i = static_cast<std::size_t>(ellipsoid);
-  if (i >= table.size()) throw EVEKGeoBasicsError("invalid ellipsoid");
-  return table[i];
+  if (i >= kConstants.size()) throw EVEKGeoBasicsError("invalid ellipsoid");
+  return kConstants[i];
+}
+
+// Sine and cosine of an angle in degrees. The angle is first reduced exactly to −45..45 degrees
+// about the nearest multiple of 90 (Sterbenz: the subtraction is exact), so that multiples of
+// 90° give exact zeros and ones and the trigonometric functions take their fastest path.
+inline void SinCosDegrees(double degrees, double& s, double& c) {
+  if (!(std::abs(degrees) < 1e9)) {  // huge or not finite: no reduction
+    s = std::sin(degrees * kDegToRad);
+    c = std::cos(degrees * kDegToRad);
+    return;
+  }
+  const auto quarter = static_cast<std::int64_t>(degrees * (1.0 / 90) + (degrees >= 0 ? 0.5 : -0.5));
+  const double r = (degrees - static_cast<double>(quarter) * 90) * kDegToRad;
+  const double sr = std::sin(r), cr = std::cos(r);
+  switch (quarter & 3) {
+    case 0:
+      s = sr, c = cr;
+      break;
+    case 1:
+      s = cr, c = -sr;
+      break;
+    case 2:
+      s = -sr, c = -cr;
+      break;
+    default:
+      s = -cr, c = sr;
+      break;
+  }
 }
 
 }  // namespace
 
 void GeoToCartesian(double Lat, double Long, double Height, TGeoEllipsoid ellipsoid, double& X, double& Y, double& Z) {
   const CartesianConstants& c = Constants(ellipsoid);
-  const double phi = (Lat / 180) * kPi;
-  const double lambda = (Long / 180) * kPi;
-  const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+  double sinPhi, cosPhi, sinLambda, cosLambda;
+  SinCosDegrees(Lat, sinPhi, cosPhi);
+  SinCosDegrees(Long, sinLambda, cosLambda);
   const double N = c.a / std::sqrt(1 - c.e2 * sinPhi * sinPhi);
   const double horizontal = (N + Height) * cosPhi;
-  X = horizontal * std::cos(lambda);
-  Y = horizontal * std::sin(lambda);
+  X = horizontal * cosLambda;
+  Y = horizontal * sinLambda;
   Z = (N * c.oneMinusE2 + Height) * sinPhi;
 }
 
@@ -68,23 +104,23 @@ void CartesianToGeo(double X, double Y, double Z, TGeoEllipsoid ellipsoid, doubl
   // Parametric latitude u: tan u = (Z/p)·((1 − f) + e2·a/r). Its sine and cosine are formed
   // from the numerator and denominator of the tangent, which needs no trigonometric call.
   const double uNum = Z * (c.oneMinusF + c.e2a / r);
-  const double uLen = std::sqrt(uNum * uNum + p * p);
-  const double sinU = uNum / uLen, cosU = p / uLen;
+  const double uInv = 1 / std::sqrt(uNum * uNum + p * p);
+  const double sinU = uNum * uInv, cosU = p * uInv;
 
   // Geodetic latitude: tan φ = (Z·(1 − f) + e2·a·sin³u) / ((1 − f)·(p − e2·a·cos³u)).
   const double num = Z * c.oneMinusF + c.e2a * sinU * sinU * sinU;
   const double den = c.oneMinusF * (p - c.e2a * cosU * cosU * cosU);
-  const double len = std::sqrt(num * num + den * den);
+  const double inv = 1 / std::sqrt(num * num + den * den);
   // φ = arctan(num/den) lies in (−90°, 90°): cos φ = |den|/len, sin φ = num·sign(den)/len.
-  const double cosPhi = std::abs(den) / len;
-  const double sinPhi = (den < 0 ? -num : num) / len;
+  const double cosPhi = std::abs(den) * inv;
+  const double sinPhi = (den < 0 ? -num : num) * inv;
   const double phi = den != 0 ? std::atan(num / den) : std::copysign(kPi / 2, num);
 
   double lambda = std::atan2(Y, X);
   if (lambda == -kPi) lambda = kPi;  // the meridian 180° is reported as +180
 
-  Lat = (phi * 180) / kPi;
-  Long = (lambda * 180) / kPi;
+  Lat = phi * kRadToDeg;
+  Long = lambda * kRadToDeg;
   Height = p * cosPhi + Z * sinPhi - c.a * std::sqrt(1 - c.e2 * sinPhi * sinPhi);
 }
 
