@@ -48,9 +48,29 @@ inline const CartesianConstants& Constants(TGeoEllipsoid ellipsoid) {
   return kConstants[i];
 }
 
+// Sine and cosine on |x| ≤ π/4 by the minimax polynomials of fdlibm's __kernel_sin and
+// __kernel_cos (within one unit in the last place there). fdlibm: Copyright (C) 1993 by Sun
+// Microsystems, Inc. Permission to use, copy, modify, and distribute this software is freely
+// granted, provided that this notice is preserved.
+inline double KernelSin(double x) {
+  constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03, S3 = -1.98412698298579493134e-04,
+                   S4 = 2.75573137070700676789e-06, S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
+  const double z = x * x, v = z * x;
+  const double r = S2 + z * (S3 + z * (S4 + z * (S5 + z * S6)));
+  return x + v * (S1 + z * r);
+}
+inline double KernelCos(double x) {
+  constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03, C3 = 2.48015872894767294178e-05,
+                   C4 = -2.75573143513906633035e-07, C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
+  const double z = x * x;
+  const double r = z * (C1 + z * (C2 + z * (C3 + z * (C4 + z * (C5 + z * C6)))));
+  const double hz = 0.5 * z, w = 1.0 - hz;
+  return w + (((1.0 - w) - hz) + z * r);
+}
+
 // Sine and cosine of an angle in degrees. The angle is first reduced exactly to −45..45 degrees
 // about the nearest multiple of 90 (Sterbenz: the subtraction is exact), so that multiples of
-// 90° give exact zeros and ones and the trigonometric functions take their fastest path.
+// 90° give exact zeros and ones and the kernel polynomials apply.
 inline void SinCosDegrees(double degrees, double& s, double& c) {
   if (!(std::abs(degrees) < 1e9)) {  // huge or not finite: no reduction
     s = std::sin(degrees * kDegToRad);
@@ -59,7 +79,7 @@ inline void SinCosDegrees(double degrees, double& s, double& c) {
   }
   const auto quarter = static_cast<std::int64_t>(degrees * (1.0 / 90) + (degrees >= 0 ? 0.5 : -0.5));
   const double r = (degrees - static_cast<double>(quarter) * 90) * kDegToRad;
-  const double sr = std::sin(r), cr = std::cos(r);
+  const double sr = KernelSin(r), cr = KernelCos(r);
   switch (quarter & 3) {
     case 0:
       s = sr, c = cr;

@@ -24,12 +24,16 @@ TEST(Cartesian, AxesOfTheFrame) {
   EXPECT_EQ(X, 6378137);
   EXPECT_EQ(Y, 0);
   EXPECT_EQ(Z, 0);
+  // Angles are reduced exactly in degrees: the axes come out exactly.
   GeoToCartesian(0, 90, 100, gelWGS84, X, Y, Z);
-  EXPECT_NEAR(X, 0, 1e-9);
+  EXPECT_EQ(X, 0);
   EXPECT_EQ(Y, 6378237);
+  GeoToCartesian(0, -180, 0, gelWGS84, X, Y, Z);
+  EXPECT_EQ(X, -6378137);
+  EXPECT_EQ(Y, 0);
   GeoToCartesian(90, 0, 0, gelWGS84, X, Y, Z);
   EXPECT_NEAR(Z, 6356752.314245, 1e-8);
-  EXPECT_NEAR(X, 0, 1e-9);
+  EXPECT_EQ(X, 0);
   GeoToCartesian(-90, 0, 10, gelWGS84, X, Y, Z);
   EXPECT_NEAR(Z, -6356762.314245, 1e-8);
 }

@@ -4,18 +4,21 @@
 // X, Y and Z are metres in an earth-centred frame: Z towards the north pole, X towards latitude
 // 0, longitude 0, Y towards latitude 0, longitude 90° east. Latitude and longitude are degrees,
 // heights ellipsoidal heights in metres. The way back is a closed formula (Bowring's, with one
-// evaluation of the parametric latitude) and needs no iteration: near the earth's surface it
-// reproduces GeoToCartesian to about 1e-11 degrees and 1e-8 m; it loses accuracy slowly with
-// height (see the README for measured figures). Neither function raises an error or checks its
-// arguments. Pure; callable from any thread.
+// evaluation of the parametric latitude) and needs no iteration: from the earth's surface up to
+// geostationary height it reproduces the exact inverse to 2e-6 m horizontally (about 1.5e-11
+// degrees) and 3e-8 m in height (measured against GeographicLib on all 61 ellipsoids; see the
+// README). Neither function checks its arguments or raises an error (except "invalid ellipsoid"
+// for a value outside the enumeration). Pure; callable from any thread.
 
 #include <vek/geobasics/ellipsoids.h>
 
 namespace vek {
 
 /// Latitude, longitude (degrees) and ellipsoidal height (metres) to earth-centred X, Y, Z
-/// (metres) on an ellipsoid. Any latitude and longitude are accepted (the trigonometric
-/// functions take them as they are); −90 ≤ Lat ≤ 90 is the meaningful range.
+/// (metres) on an ellipsoid. Any latitude and longitude are accepted; −90 ≤ Lat ≤ 90 is the
+/// meaningful range. Angles are reduced
+/// exactly in degrees before the sine and cosine, so multiples of 90° give exact axes (Lat ±90
+/// gives X = Y = 0; Long 90 gives X = 0).
 void GeoToCartesian(double Lat, double Long, double Height, TGeoEllipsoid ellipsoid, double& X, double& Y, double& Z);
 
 /// Earth-centred X, Y, Z (metres) to latitude, longitude (degrees) and ellipsoidal height
