@@ -13,7 +13,7 @@
 //    related to WGS 84 through satellite ties), as distributed in NGA GEOTRANS 3_param.dat; the
 //    code is the datum/area code there;
 //  - "EPSG:<code>": a transformation of the EPSG Geodetic Parameter Dataset (as shipped in PROJ's
-//    proj.db, EPSG v10), with its stated accuracy. Coordinate-frame rotations (method 9607) are
+//    proj.db, EPSG v10.076), with its stated accuracy. Coordinate-frame rotations (method 9607) are
 //    negated into the position-vector sense, microradians converted to arc seconds;
 //  - rows marked "stands in": no published set exists for that datum and area; the comment names
 //    the published set used in its place;
