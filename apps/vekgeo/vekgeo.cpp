@@ -1,7 +1,11 @@
 #include "vekgeo.h"
 
 #include <vek/cli/cli.h>
+#include <vek/geobasics/cartesian.h>
+#include <vek/geobasics/countries.h>
 #include <vek/geobasics/ellipsoids.h>
+#include <vek/geobasics/helmert.h>
+#include <vek/geobasics/ups.h>
 #include <vek/geobasics/utm.h>
 #include <vek/support/ascii.h>
 #include <vek/support/errors.h>
@@ -17,15 +21,27 @@ using cli::InputError;
 constexpr const char* kUsage =
     "usage: vekgeo COMMAND [ARGUMENTS] [--ellipsoid ID]\n"
     "\n"
-    "  utm LAT LON              geographic (degrees) to UTM: prints ZONE BAND EASTING NORTHING\n"
-    "  geo ZONE N|S EAST NORTH  UTM to geographic: prints LAT LON (degrees)\n"
-    "  list ellipsoids          the ellipsoid catalogue (ordinal, id, a, b, 1/f, name)\n"
+    "  utm LAT LON               geographic (degrees) to UTM: prints ZONE BAND EASTING NORTHING\n"
+    "  geo ZONE N|S EAST NORTH   UTM to geographic: prints LAT LON (degrees)\n"
+    "  ups LAT LON               geographic to UPS: prints N|S EASTING NORTHING (metres)\n"
+    "  geo-ups N|S EAST NORTH    UPS to geographic: prints LAT LON\n"
+    "  ecef LAT LON H            geographic with ellipsoidal height (m) to earth-centred X Y Z (m)\n"
+    "  geo-ecef X Y Z            earth-centred X Y Z to LAT LON H\n"
+    "  helmert SRC DST LAT LON H datum shift from datum SRC to DST (numbers 1..271, see list\n"
+    "                            datums; 269 is WGS 84): prints LAT LON H\n"
+    "  list ellipsoids           the ellipsoid catalogue (ordinal, id, a, b, 1/f, name)\n"
+    "  list datums               the datum table (number, name, area, ellipsoid, DX DY DZ m,\n"
+    "                            scale ppm, RX RY RZ arc seconds)\n"
+    "  list countries            the country table (number, FIPS, ISO codes, reference point,\n"
+    "                            capital position and altitude, name: capital)\n"
     "\n"
-    "Without coordinates, utm and geo read one position per line from standard input\n"
+    "Without coordinates, the conversions read one position per line from standard input\n"
     "(fields separated by blanks or commas; empty lines and lines starting with # are skipped)\n"
     "and write one result per line. A bad line is reported on stderr with its number, the\n"
     "other lines are still converted, and the exit status is 2.\n"
-    "--ellipsoid takes an identifier such as gelWGS84 (the default) or its ordinal.\n";
+    "--ellipsoid takes an identifier such as gelWGS84 (the default) or its ordinal; it applies\n"
+    "to utm, geo, ups, geo-ups, ecef and geo-ecef (helmert takes each datum's own ellipsoid).\n"
+    "A failed datum shift is reported on stderr with its status and meaning.\n";
 
 TGeoEllipsoid ParseEllipsoid(const std::string& text) {
   if (text.empty()) return TGeoEllipsoid::gelWGS84;
@@ -72,6 +88,118 @@ std::string ToGeo(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid) {
   return cli::FormatFixed(lat, 9) + ' ' + cli::FormatFixed(lon, 9);
 }
 
+bool ParseHemisphere(const std::string& text) {
+  if (text == "N" || text == "n") return false;
+  if (text == "S" || text == "s") return true;
+  throw InputError("hemisphere must be N or S, got '" + text + "'");
+}
+
+double ParseLatitude(const std::string& text) {
+  const double lat = cli::ParseNumber(text, "latitude");
+  if (lat < -90 || lat > 90) throw InputError("latitude " + text + " is outside -90..90");
+  return lat;
+}
+
+double ParseLongitude(const std::string& text) {
+  const double lon = cli::ParseNumber(text, "longitude");
+  if (lon < -540 || lon > 540) throw InputError("longitude " + text + " is outside -540..540");
+  return std::fmod(std::fmod(lon + 180, 360) + 360, 360) - 180;  // to -180 <= lon < 180
+}
+
+void ExpectFields(const std::vector<std::string>& f, std::size_t n, const char* what) {
+  if (f.size() != n)
+    throw InputError(std::string("expected ") + what + ", got " + std::to_string(f.size()) + " fields");
+}
+
+std::string ToUPS(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid) {
+  ExpectFields(f, 2, "LAT LON");
+  const double lat = ParseLatitude(f[0]);
+  const double lon = ParseLongitude(f[1]);
+  double x, y;
+  LatLongToUPS(lat, lon, ellipsoid, x, y);
+  return std::string(lat < 0 ? "S " : "N ") + cli::FormatFixed(x, 3) + ' ' + cli::FormatFixed(y, 3);
+}
+
+std::string FromUPS(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid) {
+  ExpectFields(f, 3, "N|S EASTING NORTHING");
+  const bool south = ParseHemisphere(f[0]);
+  const double x = cli::ParseNumber(f[1], "easting");
+  const double y = cli::ParseNumber(f[2], "northing");
+  if (x < 0 || x > 4000000) throw InputError("easting " + f[1] + " is outside 0..4000000");
+  if (y < 0 || y > 4000000) throw InputError("northing " + f[2] + " is outside 0..4000000");
+  double lat, lon;
+  UPSToLatLong(x, y, south, ellipsoid, lat, lon);
+  return cli::FormatFixed(lat, 9) + ' ' + cli::FormatFixed(lon, 9);
+}
+
+// Heights and earth-centred coordinates beyond this (well past geostationary orbit) are typing errors.
+constexpr double kMaxDistance = 1e8;
+
+double ParseMetres(const std::string& text, const char* what) {
+  const double v = cli::ParseNumber(text, what);
+  if (std::abs(v) > kMaxDistance) throw InputError(std::string(what) + " " + text + " is outside -1e8..1e8 m");
+  return v;
+}
+
+std::string ToECEF(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid) {
+  ExpectFields(f, 3, "LAT LON H");
+  const double lat = ParseLatitude(f[0]);
+  const double lon = ParseLongitude(f[1]);
+  const double h = ParseMetres(f[2], "height");
+  double X, Y, Z;
+  GeoToCartesian(lat, lon, h, ellipsoid, X, Y, Z);
+  return cli::FormatFixed(X, 4) + ' ' + cli::FormatFixed(Y, 4) + ' ' + cli::FormatFixed(Z, 4);
+}
+
+std::string FromECEF(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid) {
+  ExpectFields(f, 3, "X Y Z");
+  const double X = ParseMetres(f[0], "X"), Y = ParseMetres(f[1], "Y"), Z = ParseMetres(f[2], "Z");
+  double lat, lon, h;
+  CartesianToGeo(X, Y, Z, ellipsoid, lat, lon, h);
+  return cli::FormatFixed(lat, 9) + ' ' + cli::FormatFixed(lon, 9) + ' ' + cli::FormatFixed(h, 4);
+}
+
+std::string Helmert(const std::vector<std::string>& f) {
+  ExpectFields(f, 5, "SRC DST LAT LON H");
+  const std::int32_t source = cli::ParseInteger(f[0], "source datum");
+  const std::int32_t target = cli::ParseInteger(f[1], "target datum");
+  // The range checks of the position are HelmertTransform's own (status -3, -4).
+  const double lat = cli::ParseNumber(f[2], "latitude");
+  const double lon = cli::ParseNumber(f[3], "longitude");
+  const double h = ParseMetres(f[4], "height");
+  double outLat, outLon, outH;
+  const std::int32_t status = HelmertTransform(source, lat, lon, h, target, outLat, outLon, outH);
+  if (status != HelmertOK)
+    throw InputError("datum shift failed with status " + std::to_string(status) + ": " +
+                     std::string(HelmertStatusText(status)));
+  return cli::FormatFixed(outLat, 9) + ' ' + cli::FormatFixed(outLon, 9) + ' ' + cli::FormatFixed(outH, 4);
+}
+
+void ListDatums(std::ostream& out) {
+  for (std::int32_t n = 1; n <= GeoDatumCount; ++n) {
+    const TGeoDatum& d = GeoDatumData[n];
+    char line[300];
+    std::snprintf(line, sizeof line, "%3d  %-33.*s  %-35.*s  %-16s %9.3f %9.3f %9.3f %9.4f %9.5f %9.5f %9.5f", n,
+                  static_cast<int>(d.Name.size()), d.Name.data(), static_cast<int>(d.Area.size()), d.Area.data(),
+                  GeoEllipsoidId[static_cast<std::size_t>(d.Ellipsoid)].c_str(), d.DX, d.DY, d.DZ, d.Scale, d.RX, d.RY,
+                  d.RZ);
+    out << line << '\n';
+  }
+}
+
+void ListCountries(std::ostream& out) {
+  int n = 1;
+  for (const TCountryData& c : CountryData) {
+    char line[300];
+    std::snprintf(line, sizeof line, "%3d  %.*s %.*s %.*s  %7.2f %8.2f  %9.4f %9.4f %5d  %.*s: %.*s", n++,
+                  static_cast<int>(c.Fips10.size()), c.Fips10.data(), static_cast<int>(c.ISO3166_2.size()),
+                  c.ISO3166_2.data(), static_cast<int>(c.ISO3166_3.size()), c.ISO3166_3.data(), c.CLat, c.CLong,
+                  c.CapLat, c.CapLong, c.CapAlt, static_cast<int>(c.Name.size()), c.Name.data(),
+                  static_cast<int>(c.Capital.size()), c.Capital.data());
+    out << line << '\n';
+  }
+}
+
 void ListEllipsoids(std::ostream& out) {
   for (int i = 0; i < GeoEllipsoidCount; ++i) {
     const TEllipsoidAxes& e = GeoEllipsoidData[i];
@@ -102,18 +230,37 @@ int RunVekGeo(std::vector<std::string> args, std::istream& in, std::ostream& out
       (args.empty() ? err : out) << kUsage;
       return args.empty() ? cli::ExitBadInput : 0;
     }
-    const TGeoEllipsoid ellipsoid = ParseEllipsoid(cli::TakeOption(args, "ellipsoid"));
+    const std::string ellipsoidOption = cli::TakeOption(args, "ellipsoid");
+    const TGeoEllipsoid ellipsoid = ParseEllipsoid(ellipsoidOption);
     const std::string command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "utm")
-      return Convert(
-          rest, 2, [&](const auto& f) { return ToUTM(f, ellipsoid); }, in, out, err);
-    if (command == "geo")
-      return Convert(
-          rest, 4, [&](const auto& f) { return ToGeo(f, ellipsoid); }, in, out, err);
-    if (command == "list" && rest.size() == 1 && rest[0] == "ellipsoids") {
-      ListEllipsoids(out);
-      return 0;
+    const auto with = [&](std::string (*f)(const std::vector<std::string>&, TGeoEllipsoid)) {
+      return [f, ellipsoid](const std::vector<std::string>& fields) { return f(fields, ellipsoid); };
+    };
+    if (command == "utm") return Convert(rest, 2, with(ToUTM), in, out, err);
+    if (command == "geo") return Convert(rest, 4, with(ToGeo), in, out, err);
+    if (command == "ups") return Convert(rest, 2, with(ToUPS), in, out, err);
+    if (command == "geo-ups") return Convert(rest, 3, with(FromUPS), in, out, err);
+    if (command == "ecef") return Convert(rest, 3, with(ToECEF), in, out, err);
+    if (command == "geo-ecef") return Convert(rest, 3, with(FromECEF), in, out, err);
+    if (command == "helmert") {
+      if (!ellipsoidOption.empty())
+        throw InputError("--ellipsoid does not apply to helmert: each datum has its own ellipsoid");
+      return Convert(rest, 5, Helmert, in, out, err);
+    }
+    if (command == "list" && rest.size() == 1) {
+      if (rest[0] == "ellipsoids") {
+        ListEllipsoids(out);
+        return 0;
+      }
+      if (rest[0] == "datums") {
+        ListDatums(out);
+        return 0;
+      }
+      if (rest[0] == "countries") {
+        ListCountries(out);
+        return 0;
+      }
     }
     throw InputError("unknown command '" + command + "'\n" + kUsage);
   } catch (const cli::InputError& e) {
