@@ -68,7 +68,8 @@ TEST(CountryTable, RowsThatComeWithTheirFigures) {
     EXPECT_EQ(d.CapLong, c.data.CapLong) << d.Name;
     EXPECT_EQ(d.CapAlt, c.data.CapAlt) << d.Name;
   }
-  EXPECT_EQ(CountryData[163].Capital, "Adamstown");  // row 164, Paraguay, as stored
+  // Older tables named the capital of Paraguay after the capital of the Pitcairn Islands.
+  EXPECT_EQ(CountryData[163].Capital, "Asuncion");
 }
 
 TEST(CountryTable, CapitalsLieNearTheirCountry) {
