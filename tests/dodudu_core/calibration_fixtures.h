@@ -13,7 +13,7 @@ namespace vek::testing {
 /// A map image of Width × Height pixels with its exact pixel → geographic relation and back.
 struct SyntheticMap {
   std::int32_t Width = 1000, Height = 800;
-  std::function<TCoords(double x, double y)> ToGeo;    ///< pixel → (lat, lon), or (northing, easting)
+  std::function<TCoords(double x, double y)> ToGeo;              ///< pixel → (lat, lon), or (northing, easting)
   std::function<void(TCoords g, double& x, double& y)> ToPixel;  ///< the inverse
 };
 

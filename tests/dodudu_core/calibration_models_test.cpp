@@ -36,7 +36,8 @@ void Calibrate(TMapCalibration& cal, const SyntheticMap& m, TCalibModel model, c
 // The true geographic position of a pixel (latitude/longitude also for the UTM grid map).
 TCoords TrueGeo(const SyntheticMap& m, TCalibModel model, double x, double y) {
   TCoords g = m.ToGeo(x, y);
-  if (model == TCalibModel::cmUTM) UTMToLatLong(g.Longit, g.Latit, 33, false, TGeoEllipsoid::gelWGS84, g.Latit, g.Longit);
+  if (model == TCalibModel::cmUTM)
+    UTMToLatLong(g.Longit, g.Latit, 33, false, TGeoEllipsoid::gelWGS84, g.Latit, g.Longit);
   return g;
 }
 
@@ -44,8 +45,8 @@ struct ModelCase {
   const char* name;
   TCalibModel model;
   SyntheticMap (*map)();
-  int cols, rows;    // grid of calibration points
-  double geoTol;     // degrees, pixel → geographic against the true projection
+  int cols, rows;  // grid of calibration points
+  double geoTol;   // degrees, pixel → geographic against the true projection
 };
 
 class ModelRoundTrip : public ::testing::TestWithParam<ModelCase> {};
