@@ -14,13 +14,6 @@ namespace {
 constexpr double kQuarterPi = 0.7853981633974483;
 constexpr double kEarthRadius = 6378000;  // sphere of the resolution, metres
 
-// Rounds a computed pixel; false when either coordinate is not finite or beyond 32 bits.
-bool StorePixel(double px, double py, std::int32_t& x, std::int32_t& y) {
-  x = RoundInt(px);
-  y = RoundInt(py);
-  return IsRoundable(px) && IsRoundable(py);
-}
-
 // The two rows of the graticule matrix nearest by key(row) (a distance), the nearest first;
 // among equal distances the earlier row wins. Rows whose column 1 differs from kind, and rows of
 // lines that were not fitted (NaN coefficients), take no part. Returns false when fewer than two
@@ -106,17 +99,12 @@ bool TMapCalibration::GraticuleInverse(double Lat, double Long, std::int32_t& x,
   return finite && !diverged;
 }
 
-double TMapCalibration::CalcLatitude(std::int32_t x, std::int32_t y, bool& valid) const {
+double TMapCalibration::CalcLatitudeOther(std::int32_t x, std::int32_t y, bool& valid) const {
   valid = false;
   const double X = x, Y = y;
   switch (FCalibModel) {
     case TCalibModel::cmParabolicIp:
       return GraticuleInterpolation(true, x, y, valid);
-    case TCalibModel::cmBiquadraticPn: {
-      const auto& a = FCalParsPLSP[0];
-      valid = true;
-      return a[0] + a[1] * X + a[2] * Y + a[3] * X * X + a[4] * X * Y + a[5] * Y * Y;
-    }
     case TCalibModel::cmConicConformal: {
       const auto& c = FConicPars;
       valid = true;
@@ -128,37 +116,25 @@ double TMapCalibration::CalcLatitude(std::int32_t x, std::int32_t y, bool& valid
       valid = true;
       return (std::atan(std::exp((Y - p[1]) / p[0])) - kQuarterPi) * 143.2394487827058;
     }
-    case TCalibModel::cmEquiRect: {
-      const auto& p = FEquRectPLSP[0];
-      valid = true;
-      return p[0] + p[1] * X + p[2] * Y;
-    }
     case TCalibModel::cmUTM: {
-      const auto& p = FEquRectPLSP[0];
-      const auto& q = FEquRectPLSP[1];
       double lat, lon;
-      UTMToLatLong(q[0] + q[1] * X + q[2] * Y, p[0] + p[1] * X + p[2] * Y, FCalibData.UTMZone, FCalibData.UTMSouth,
-                   FCalibData.Ellipsoid, lat, lon);
+      UTMToLatLong(Affine(FEquRectPLSP[1], X, Y), Affine(FEquRectPLSP[0], X, Y), FCalibData.UTMZone,
+                   FCalibData.UTMSouth, FCalibData.Ellipsoid, lat, lon);
       valid = true;
       return lat;
     }
-    case TCalibModel::cmUndefined:
+    default:  // cmUndefined; the inline models never come here
       break;
   }
   return 0;
 }
 
-double TMapCalibration::CalcLongitude(std::int32_t x, std::int32_t y, bool& valid) const {
+double TMapCalibration::CalcLongitudeOther(std::int32_t x, std::int32_t y, bool& valid) const {
   valid = false;
   const double X = x, Y = y;
   switch (FCalibModel) {
     case TCalibModel::cmParabolicIp:
       return GraticuleInterpolation(false, x, y, valid);
-    case TCalibModel::cmBiquadraticPn: {
-      const auto& b = FCalParsPLSP[1];
-      valid = true;
-      return b[0] + b[1] * X + b[2] * Y + b[3] * X * X + b[4] * X * Y + b[5] * Y * Y;
-    }
     case TCalibModel::cmConicConformal: {
       const auto& c = FConicPars;
       valid = true;
@@ -170,37 +146,23 @@ double TMapCalibration::CalcLongitude(std::int32_t x, std::int32_t y, bool& vali
       valid = true;
       return (X - p[1]) / p[0] / std::numbers::pi * 180;
     }
-    case TCalibModel::cmEquiRect: {
-      const auto& q = FEquRectPLSP[1];
-      valid = true;
-      return q[0] + q[1] * X + q[2] * Y;
-    }
     case TCalibModel::cmUTM: {
-      const auto& p = FEquRectPLSP[0];
-      const auto& q = FEquRectPLSP[1];
       double lat, lon;
-      UTMToLatLong(q[0] + q[1] * X + q[2] * Y, p[0] + p[1] * X + p[2] * Y, FCalibData.UTMZone, FCalibData.UTMSouth,
-                   FCalibData.Ellipsoid, lat, lon);
+      UTMToLatLong(Affine(FEquRectPLSP[1], X, Y), Affine(FEquRectPLSP[0], X, Y), FCalibData.UTMZone,
+                   FCalibData.UTMSouth, FCalibData.Ellipsoid, lat, lon);
       valid = true;
       return lon;
     }
-    case TCalibModel::cmUndefined:
+    default:  // cmUndefined; the inline models never come here
       break;
   }
   return 0;
 }
 
-bool TMapCalibration::CalcPixelCoords(double Lat, double Long, std::int32_t& x, std::int32_t& y) const {
+bool TMapCalibration::CalcPixelCoordsOther(double Lat, double Long, std::int32_t& x, std::int32_t& y) const {
   switch (FCalibModel) {
     case TCalibModel::cmParabolicIp:
       return GraticuleInverse(Lat, Long, x, y);
-    case TCalibModel::cmBiquadraticPn: {
-      const auto& c = FCalParsSPPL[0];
-      const auto& d = FCalParsSPPL[1];
-      return StorePixel(c[0] + c[1] * Lat + c[2] * Long + c[3] * Lat * Lat + c[4] * Long * Lat + c[5] * Long * Long,
-                        d[0] + d[1] * Lat + d[2] * Long + d[3] * Lat * Lat + d[4] * Long * Lat + d[5] * Long * Long, x,
-                        y);
-    }
     case TCalibModel::cmConicConformal: {
       const auto& c = FConicPars;
       if (c[2] == 0 || c[4] == 0) {
@@ -220,20 +182,13 @@ bool TMapCalibration::CalcPixelCoords(double Lat, double Long, std::int32_t& x, 
       return StorePixel(p[1][0] * (Long / 180) * std::numbers::pi + p[1][1],
                         p[0][0] * std::log(std::tan(Lat / 180 * 1.2566370614359172 + kQuarterPi)) + p[0][1], x, y);
     }
-    case TCalibModel::cmEquiRect: {
-      const auto& r = FEquRectSPPL[0];
-      const auto& s = FEquRectSPPL[1];
-      return StorePixel(r[0] + r[1] * Lat + r[2] * Long, s[0] + s[1] * Lat + s[2] * Long, x, y);
-    }
     case TCalibModel::cmUTM: {
       std::int32_t zone;
       double e, n;
       LatLongToUTM(Lat, Long, FCalibData.Ellipsoid, zone, e, n);
-      const auto& r = FEquRectSPPL[0];
-      const auto& s = FEquRectSPPL[1];
-      return StorePixel(r[0] + r[1] * n + r[2] * e, s[0] + s[1] * n + s[2] * e, x, y);
+      return StorePixel(Affine(FEquRectSPPL[0], n, e), Affine(FEquRectSPPL[1], n, e), x, y);
     }
-    case TCalibModel::cmUndefined:
+    default:  // cmUndefined (x, y not written); the inline models never come here
       break;
   }
   return true;
@@ -242,9 +197,7 @@ bool TMapCalibration::CalcPixelCoords(double Lat, double Long, std::int32_t& x, 
 bool TMapCalibration::CalcPixelCoordsUTM(double Northing, double Easting, std::int32_t& x, std::int32_t& y) const {
   x = y = 0;
   if (FCalibModel != TCalibModel::cmUTM) return false;
-  const auto& r = FEquRectSPPL[0];
-  const auto& s = FEquRectSPPL[1];
-  return StorePixel(r[0] + r[1] * Northing + r[2] * Easting, s[0] + s[1] * Northing + s[2] * Easting, x, y);
+  return StorePixel(Affine(FEquRectSPPL[0], Northing, Easting), Affine(FEquRectSPPL[1], Northing, Easting), x, y);
 }
 
 std::int32_t TMapCalibration::CalcUTMyFromNorthingX(double N, std::int32_t x) const {

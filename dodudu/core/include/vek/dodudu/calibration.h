@@ -324,6 +324,23 @@ class TMapCalibration {
   double GraticuleInterpolation(bool parallels, std::int32_t x, std::int32_t y, bool& valid) const;
   // The inverse of the parabolic interpolation.
   bool GraticuleInverse(double Lat, double Long, std::int32_t& x, std::int32_t& y) const;
+  // The conversions of the models that are not evaluated inline.
+  double CalcLatitudeOther(std::int32_t x, std::int32_t y, bool& valid) const;
+  double CalcLongitudeOther(std::int32_t x, std::int32_t y, bool& valid) const;
+  bool CalcPixelCoordsOther(double Lat, double Long, std::int32_t& x, std::int32_t& y) const;
+
+  // p1 + p2·u + p3·v.
+  static double Affine(const std::array<double, 3>& p, double u, double v) { return p[0] + p[1] * u + p[2] * v; }
+  // a1 + a2·u + a3·v + a4·u² + a5·u·v + a6·v².
+  static double Quadratic(const std::array<double, 6>& a, double u, double v) {
+    return a[0] + a[1] * u + a[2] * v + a[3] * u * u + a[4] * u * v + a[5] * v * v;
+  }
+  // Rounds a computed pixel; false when either coordinate is not finite or beyond 32 bits.
+  static bool StorePixel(double px, double py, std::int32_t& x, std::int32_t& y) {
+    x = RoundInt(px);
+    y = RoundInt(py);
+    return IsRoundable(px) && IsRoundable(py);
+  }
   // Shared reading of a block after its start line; the source is a text file or a stream.
   template <class Source>
   bool ReadBlock(Source& source, std::string_view DataID);
@@ -348,6 +365,46 @@ class TMapCalibration {
   TCalibLine FParaIpOops;
   bool FRestoreParaIpOK = false;
 };
+
+// The affine and second-order conversions run per pixel of every drawn line: they are inline,
+// the other models are evaluated in conversions.cpp.
+
+inline double TMapCalibration::CalcLatitude(std::int32_t x, std::int32_t y, bool& valid) const {
+  switch (FCalibModel) {
+    case TCalibModel::cmEquiRect:
+      valid = true;
+      return Affine(FEquRectPLSP[0], x, y);
+    case TCalibModel::cmBiquadraticPn:
+      valid = true;
+      return Quadratic(FCalParsPLSP[0], x, y);
+    default:
+      return CalcLatitudeOther(x, y, valid);
+  }
+}
+
+inline double TMapCalibration::CalcLongitude(std::int32_t x, std::int32_t y, bool& valid) const {
+  switch (FCalibModel) {
+    case TCalibModel::cmEquiRect:
+      valid = true;
+      return Affine(FEquRectPLSP[1], x, y);
+    case TCalibModel::cmBiquadraticPn:
+      valid = true;
+      return Quadratic(FCalParsPLSP[1], x, y);
+    default:
+      return CalcLongitudeOther(x, y, valid);
+  }
+}
+
+inline bool TMapCalibration::CalcPixelCoords(double Lat, double Long, std::int32_t& x, std::int32_t& y) const {
+  switch (FCalibModel) {
+    case TCalibModel::cmEquiRect:
+      return StorePixel(Affine(FEquRectSPPL[0], Lat, Long), Affine(FEquRectSPPL[1], Lat, Long), x, y);
+    case TCalibModel::cmBiquadraticPn:
+      return StorePixel(Quadratic(FCalParsSPPL[0], Lat, Long), Quadratic(FCalParsSPPL[1], Lat, Long), x, y);
+    default:
+      return CalcPixelCoordsOther(Lat, Long, x, y);
+  }
+}
 
 /// True when (Latit, Longit) lies strictly inside the quadrilateral of the four corners (in
 /// TCorners order), tested in the plane of (latitude, longitude): all four signed cross products
