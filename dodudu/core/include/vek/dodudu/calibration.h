@@ -47,15 +47,25 @@ using TMapNameReadEvent = std::function<void(const std::string& MapFName)>;
 
 /// The calibration of one map image.
 ///
-/// Models and their input (the parameter names follow the fits below):
-/// | model | input | minimum |
-/// |---|---|---|
-/// | cmParabolicIp | graticule lines: a parabola per line, interpolation between the two nearest | 2 parallels and 2
-/// meridians with ≥ 3 points | | cmBiquadraticPn | points: φ, λ second-order polynomials in x, y and back, least
-/// squares | 6 points | | cmConicConformal | points: apex search, φ linear in the distance from the apex, λ in the
-/// angle | 3 points | | cmMillerCylindrical | points: x linear in λ, y linear in ln tan(π/4 + 0.4·φ) | 3 points | |
-/// cmEquiRect | points: affine maps both ways, least squares | 3 points | | cmUTM | points in northing/easting: the
-/// cmEquiRect fit on UTM coordinates | 3 points | | cmUndefined | none: every conversion is invalid | — |
+/// Models, their input and the least input their fit needs:
+///  - cmParabolicIp: graticule lines; a parabola per line, interpolation between the two nearest
+///    lines (2 parallels and 2 meridians with at least 3 points each);
+///  - cmBiquadraticPn: calibration points; φ and λ as second-order polynomials of x and y, and
+///    x and y of φ and λ, by least squares (6 points);
+///  - cmConicConformal: calibration points; an apex search, φ linear in the distance from the
+///    apex, λ linear in the angle around it (3 points);
+///  - cmMillerCylindrical: calibration points; x linear in λ, y linear in ln tan(π/4 + 0.4·φ)
+///    (3 points);
+///  - cmEquiRect: calibration points; affine maps both ways by least squares (3 points);
+///  - cmUTM: calibration points in northing/easting; the cmEquiRect fit on UTM coordinates, UTM
+///    conversion to and from latitude/longitude (3 points);
+///  - cmUndefined: no input; every conversion is invalid.
+///
+/// The map control's part around the calibration file property: setting the file name loads it
+/// when the file exists (FileExistsResolved; then the name is kept and LoadCalDataFromXML(name, "")
+/// runs, with the control's image loader installed by SetOnMapNameRead), otherwise the control
+/// clears its image name and size (SetMapImageName(""), SetMapImageSize(0, 0)) and keeps the old
+/// file name; then it repaints.
 class TMapCalibration {
  public:
   /// A new calibration: all fields zero, model cmUndefined, the graticule matrix 5 × 1 zeros,
@@ -271,12 +281,13 @@ class TMapCalibration {
   /// handler (when the block names a map) and the fit of the block's model. Corners and
   /// resolution are kept as read. Every block start passed on the way sets the model, map name
   /// and caption, even when it is not the one wanted. Leaves the file after the block's end tag.
-  /// Returns true when the block was found and read (false when there is none; then the
-  /// calibration data are unchanged). Raises EVEKDodUduError with a component message for an
-  /// unknown graticule line type (`invalid type of graticule line: type="<value>"`) or a point
-  /// count that differs from the npoints attribute ("specified number of calibration points
-  /// and actual number does not match"); the calibration is then partly read. Input beyond the
-  /// tables (more than 25 lines, 10 points on a line, 4 corners, 200 points) is ignored.
+  /// Returns true when the block was found and read, whether or not a graticule could be
+  /// fitted (false when there is none; then the calibration data are unchanged). Raises
+  /// EVEKDodUduError with a component message for an unknown graticule line type
+  /// (`invalid type of graticule line: type="<value>"`) or a point count that differs from the
+  /// npoints attribute ("specified number of calibration points and actual number does not
+  /// match"); the calibration is then partly read. Input beyond the tables (more than 25 lines,
+  /// 10 points on a line, 4 corners, 200 points) is ignored, never written beyond them.
   bool ReadCalDataFromOpenXMLFile(TTextFile& file, std::string_view DataID);
   /// Opens FName and reads the block DataID as ReadCalDataFromOpenXMLFile; false when the file
   /// cannot be opened.
