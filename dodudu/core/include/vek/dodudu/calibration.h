@@ -72,6 +72,12 @@ class TMapCalibration {
   /// both restore flags false, no map image (name empty, size 0 × 0).
   TMapCalibration();
 
+  /// Copies everything, the owner link and the map-name handler included (a detached copy
+  /// repaints and loads through the same owner): a control copies another's calibration with
+  /// Assign instead.
+  TMapCalibration(const TMapCalibration&) = default;
+  TMapCalibration& operator=(const TMapCalibration&) = default;
+
   /// Copies the whole calibration state of source (calibration data, model, graticule matrix,
   /// parameter tables, restore buffers, map image name and size). The owner link and the
   /// map-name handler stay this object's own.
@@ -323,8 +329,6 @@ class TMapCalibration {
   const TCalibLine& ParaIpOops() const { return FParaIpOops; }
 
  private:
-  TMapCalibration& operator=(const TMapCalibration&) = default;
-
   // Refit: the fit of the current model, then CalcExtentsAndResolution.
   void Refit();
   // The fit of the current model alone.
