@@ -1,0 +1,260 @@
+// Conversions between map pixels and geographic coordinates, corners, resolution and the
+// point-in-map test.
+
+#include <vek/dodudu/calibration.h>
+#include <vek/geobasics/utm.h>
+#include <vek/support/numeric.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace vek {
+namespace {
+
+constexpr double kQuarterPi = 0.7853981633974483;
+constexpr double kEarthRadius = 6378000;  // sphere of the resolution, metres
+
+// The two rows of the graticule matrix nearest by key(row) (a distance), the nearest first;
+// among equal distances the earlier row wins. Rows whose column 1 differs from kind, and rows of
+// lines that were not fitted (NaN coefficients), take no part. Returns false when fewer than two
+// rows qualify.
+template <class Key>
+bool NearestTwo(const TMatrix& g, double kind, Key key, std::int32_t& a, std::int32_t& b) {
+  double da = 1e20, db = 1e20;
+  a = b = 0;
+  for (std::int32_t k = 1; k <= g.NrOfRows(); ++k) {
+    if (g.GetVal(1, k) != kind || std::isnan(g.GetVal(3, k))) continue;
+    const double dist = key(k);
+    if (dist < da) {
+      b = a;
+      db = da;
+      a = k;
+      da = dist;
+    } else if (dist < db) {
+      b = k;
+      db = dist;
+    }
+  }
+  return a != 0 && b != 0;
+}
+
+// The parabola of graticule row k at t: k0 + k1·t + k2·t².
+double Parabola(const TMatrix& g, std::int32_t k, double t) {
+  return g.GetVal(3, k) + g.GetVal(4, k) * t + g.GetVal(5, k) * t * t;
+}
+
+}  // namespace
+
+double TMapCalibration::GraticuleInterpolation(bool parallels, std::int32_t x, std::int32_t y, bool& valid) const {
+  valid = false;
+  const TMatrix& g = FGratMat;
+  std::int32_t nPar = 0, nMer = 0;
+  for (std::int32_t k = 1; k <= g.NrOfRows(); ++k) {
+    if (std::isnan(g.GetVal(3, k))) continue;
+    const std::int32_t kind = RoundInt(g.GetVal(1, k));
+    nPar += kind == 1;
+    nMer += kind == 0;
+  }
+  if (nPar < 2 || nMer < 2) return 0;
+  // Parallels give y along x, meridians x along y.
+  const double along = parallels ? x : y, across = parallels ? y : x;
+  std::int32_t a, b;
+  if (!NearestTwo(
+          g, parallels ? 1.0 : 0.0, [&](std::int32_t k) { return std::fabs(across - Parabola(g, k, along)); }, a, b))
+    return 0;
+  const double posA = Parabola(g, a, along), posB = Parabola(g, b, along);
+  const double valA = g.GetVal(2, a), valB = g.GetVal(2, b);
+  valid = true;
+  return valB + (valA - valB) * (across - posB) / (posA - posB);
+}
+
+bool TMapCalibration::GraticuleInverse(double Lat, double Long, std::int32_t& x, std::int32_t& y) const {
+  const TMatrix& g = FGratMat;
+  if (g.NrOfRows() < 4) return false;
+  std::int32_t m1, m2, p1, p2;
+  if (!NearestTwo(
+          g, 0.0, [&](std::int32_t k) { return std::fabs(Long - g.GetVal(2, k)); }, m1, m2) ||
+      !NearestTwo(
+          g, 1.0, [&](std::int32_t k) { return std::fabs(Lat - g.GetVal(2, k)); }, p1, p2))
+    return false;
+  // The curves of latitude Lat and longitude Long, interpolated between the two nearest lines.
+  std::array<double, 3> par, mer;
+  for (std::int32_t c = 3; c <= 5; ++c) {
+    par[static_cast<std::size_t>(c - 3)] = g.GetVal(c, p2) + (g.GetVal(c, p1) - g.GetVal(c, p2)) *
+                                                                 (Lat - g.GetVal(2, p2)) /
+                                                                 (g.GetVal(2, p1) - g.GetVal(2, p2));
+    mer[static_cast<std::size_t>(c - 3)] = g.GetVal(c, m2) + (g.GetVal(c, m1) - g.GetVal(c, m2)) *
+                                                                 (Long - g.GetVal(2, m2)) /
+                                                                 (g.GetVal(2, m1) - g.GetVal(2, m2));
+  }
+  // Their intersection by fixed-point iteration: 15 steps, no convergence test.
+  double px = 500.0, py = 0.0;
+  bool diverged = false;
+  for (int i = 0; i < 15 && !diverged; ++i) {
+    py = par[0] + par[1] * px + par[2] * px * px;
+    px = mer[0] + mer[1] * py + mer[2] * py * py;
+    diverged = std::fabs(px) > 50000 && std::fabs(py) > 50000;
+  }
+  const bool finite = StorePixel(px, py, x, y);
+  return finite && !diverged;
+}
+
+double TMapCalibration::CalcLatitudeOther(std::int32_t x, std::int32_t y, bool& valid) const {
+  valid = false;
+  const double X = x, Y = y;
+  switch (FCalibModel) {
+    case TCalibModel::cmParabolicIp:
+      return GraticuleInterpolation(true, x, y, valid);
+    case TCalibModel::cmConicConformal: {
+      const auto& c = FConicPars;
+      valid = true;
+      return c[2] * std::sqrt((X - c[0]) * (X - c[0]) + (Y - c[1]) * (Y - c[1])) + c[3];
+    }
+    case TCalibModel::cmMillerCylindrical: {
+      const auto& p = FMillercylPar[0];
+      if (p[0] == 0) return 0;
+      valid = true;
+      return (std::atan(std::exp((Y - p[1]) / p[0])) - kQuarterPi) * 143.2394487827058;
+    }
+    case TCalibModel::cmUTM: {
+      double lat, lon;
+      UTMToLatLong(Affine(FEquRectPLSP[1], X, Y), Affine(FEquRectPLSP[0], X, Y), FCalibData.UTMZone,
+                   FCalibData.UTMSouth, FCalibData.Ellipsoid, lat, lon);
+      valid = true;
+      return lat;
+    }
+    default:  // cmUndefined; the inline models never come here
+      break;
+  }
+  return 0;
+}
+
+double TMapCalibration::CalcLongitudeOther(std::int32_t x, std::int32_t y, bool& valid) const {
+  valid = false;
+  const double X = x, Y = y;
+  switch (FCalibModel) {
+    case TCalibModel::cmParabolicIp:
+      return GraticuleInterpolation(false, x, y, valid);
+    case TCalibModel::cmConicConformal: {
+      const auto& c = FConicPars;
+      valid = true;
+      return c[4] * std::atan((X - c[0]) / (Y - c[1])) + c[5];
+    }
+    case TCalibModel::cmMillerCylindrical: {
+      const auto& p = FMillercylPar[1];
+      if (p[0] == 0) return 0;
+      valid = true;
+      return (X - p[1]) / p[0] / std::numbers::pi * 180;
+    }
+    case TCalibModel::cmUTM: {
+      double lat, lon;
+      UTMToLatLong(Affine(FEquRectPLSP[1], X, Y), Affine(FEquRectPLSP[0], X, Y), FCalibData.UTMZone,
+                   FCalibData.UTMSouth, FCalibData.Ellipsoid, lat, lon);
+      valid = true;
+      return lon;
+    }
+    default:  // cmUndefined; the inline models never come here
+      break;
+  }
+  return 0;
+}
+
+bool TMapCalibration::CalcPixelCoordsOther(double Lat, double Long, std::int32_t& x, std::int32_t& y) const {
+  switch (FCalibModel) {
+    case TCalibModel::cmParabolicIp:
+      return GraticuleInverse(Lat, Long, x, y);
+    case TCalibModel::cmConicConformal: {
+      const auto& c = FConicPars;
+      if (c[2] == 0 || c[4] == 0) {
+        x = y = 0;
+        return true;
+      }
+      const double t = std::tan((Long - c[5]) / c[4]);
+      const double rho = (Lat - c[3]) / c[2];
+      // The apex lies above a northern map and below a southern one.
+      const double py = Lat >= 0 ? c[1] + rho / std::sqrt(t * t + 1) : c[1] - rho / std::sqrt(t * t + 1);
+      y = RoundInt(py);
+      const double px = c[0] + (y - c[1]) * t;
+      return StorePixel(px, py, x, y);
+    }
+    case TCalibModel::cmMillerCylindrical: {
+      const auto& p = FMillercylPar;
+      return StorePixel(p[1][0] * (Long / 180) * std::numbers::pi + p[1][1],
+                        p[0][0] * std::log(std::tan(Lat / 180 * 1.2566370614359172 + kQuarterPi)) + p[0][1], x, y);
+    }
+    case TCalibModel::cmUTM: {
+      std::int32_t zone;
+      double e, n;
+      LatLongToUTM(Lat, Long, FCalibData.Ellipsoid, zone, e, n);
+      return StorePixel(Affine(FEquRectSPPL[0], n, e), Affine(FEquRectSPPL[1], n, e), x, y);
+    }
+    default:  // cmUndefined (x, y not written); the inline models never come here
+      break;
+  }
+  return true;
+}
+
+bool TMapCalibration::CalcPixelCoordsUTM(double Northing, double Easting, std::int32_t& x, std::int32_t& y) const {
+  x = y = 0;
+  if (FCalibModel != TCalibModel::cmUTM) return false;
+  return StorePixel(Affine(FEquRectSPPL[0], Northing, Easting), Affine(FEquRectSPPL[1], Northing, Easting), x, y);
+}
+
+std::int32_t TMapCalibration::CalcUTMyFromNorthingX(double N, std::int32_t x) const {
+  const auto& r = FEquRectSPPL[0];
+  const auto& s = FEquRectSPPL[1];
+  const double e = (x - r[0] - r[1] * N) / r[2];
+  return RoundInt(s[0] + s[1] * N + s[2] * e);
+}
+
+std::int32_t TMapCalibration::CalcUTMxFromEastingY(double E, std::int32_t y) const {
+  const auto& r = FEquRectSPPL[0];
+  const auto& s = FEquRectSPPL[1];
+  const double n = (y - s[0] - s[2] * E) / s[1];
+  return RoundInt(r[0] + r[1] * n + r[2] * E);
+}
+
+void TMapCalibration::CalcExtentsAndResolution() {
+  const std::int32_t w = FMapImgWidth, h = FMapImgHeight;
+  bool valid;
+  auto at = [&](std::int32_t x, std::int32_t y) {
+    return TCoords{CalcLatitude(x, y, valid), CalcLongitude(x, y, valid)};
+  };
+  TCornerArray& c = FCalibData.Corners;
+  c[TCorners::gcoTopLeft] = at(0, 0);
+  c[TCorners::gcoBottomLeft] = at(0, h);
+  c[TCorners::gcoBottomRight] = at(w, h);
+  c[TCorners::gcoTopRight] = at(w, 0);
+  if (w < 1) {
+    FCalibData.Resolution = 0;
+    return;
+  }
+  const TCoords left = at(0, h / 2), right = at(w, h / 2);
+  double d = SphereGreatCircleDist(kEarthRadius, left.Latit, left.Longit, right.Latit, right.Longit);
+  const double dLong = right.Longit - left.Longit;
+  if (dLong > 360)
+    d += 40074155.889191404;  // 2π·6378000
+  else if (dLong > 180)
+    d += 20037077.944595702;  // π·6378000
+  FCalibData.Resolution = d / w;
+}
+
+bool TMapCalibration::IsPositionWithinMap(double Latit, double Longit) const {
+  return PositionInMap(Latit, Longit, FCalibData.Corners);
+}
+
+bool PositionInMap(double Latit, double Longit, const TCornerArray& Corners) {
+  const double a = Latit, b = Longit;
+  const TCoords& c0 = Corners[std::size_t{0}];
+  const TCoords& c3 = Corners[std::size_t{3}];
+  const double r = (c3.Latit - c0.Latit) * (c0.Longit - b) + (c3.Longit - c0.Longit) * (a - c0.Latit);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const TCoords& p = Corners[k];
+    const TCoords& q = Corners[k + 1];
+    const double qk = (p.Latit - q.Latit) * (q.Longit - b) + (p.Longit - q.Longit) * (a - q.Latit);
+    if (!(qk * r > 0)) return false;
+  }
+  return true;
+}
+
+}  // namespace vek
