@@ -9,9 +9,11 @@
 #include <vek/support/hex.h>
 #include <vek/support/tag_reader.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "landmark_block.h"
 
@@ -52,42 +54,135 @@ double FloatOf(std::string_view value) {
 
 std::uint8_t LowByteOf(std::string_view value) { return static_cast<std::uint8_t>(AttributeInteger(value) & 0xFF); }
 
-TLandMark LandMarkFromAttributes(std::string_view tagText) {
-  const TAttributeList a(tagText);
-  TLandMark lm;
-  lm.Latitude = FloatOf(a.Value("lat"));
-  lm.Longitude = FloatOf(a.Value("long"));
-  lm.Altitude = FloatOf(a.Value("alti"));
-  lm.ClassFlag = LowByteOf(a.Value("class"));
-  lm.Tag = AttributeInteger(a.Value("usertag"));
+// The attributes of a landmark tag, in the order the writer writes them.
+enum TLandMarkAttribute : std::size_t {
+  laLat,
+  laLong,
+  laAlti,
+  laClass,
+  laUserTag,
+  laElement,
+  laKind,
+  laColorFG,
+  laColorBG,
+  laSize,
+  laTransp,
+  laDir,
+  laLeng,
+  laId,
+  laDate,
+  laCapText,
+  laCapSize,
+  laCapFnm,
+  laCapFGCol,
+  laCapBGCol,
+  laCapTransp,
+  laCapDir,
+  laCapDx,
+  laCapDy,
+  laCapHAl,
+  laCapVAl,
+  laCapFst,
+  laCount
+};
+constexpr std::array<std::string_view, laCount> kAttributeNames = {
+    "lat",      "long",     "alti",      "class",  "usertag", "element", "kind",    "colorfg", "colorbg",
+    "size",     "transp",   "dir",       "leng",   "id",      "date",    "captext", "capsize", "capfnm",
+    "capfgcol", "capbgcol", "captransp", "capdir", "capdx",   "capdy",   "caphal",  "capval",  "capfst"};
+
+// The values of the landmark attributes of a tag, looked up as TAttributeList::Value does (the
+// first occurrence of a name counts), in one pass over the tag's attributes.
+class TLandMarkAttributes {
+ public:
+  explicit TLandMarkAttributes(const TAttributeList& list) {
+    std::array<bool, laCount> seen{};
+    for (const auto& [name, value] : list.Items()) {
+      const std::size_t a = AttributeOf(name);
+      if (a < laCount && !seen[a]) {
+        seen[a] = true;
+        FValues[a] = value;
+      }
+    }
+  }
+  std::string_view operator[](TLandMarkAttribute a) const { return FValues[a]; }
+
+ private:
+  // The first 8 characters of a name in ASCII lower case, packed into an integer.
+  static std::uint64_t Pack(std::string_view name) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < name.size() && i < 8; ++i)
+      key |= std::uint64_t{static_cast<unsigned char>(AsciiLower(name[i]))} << (8 * i);
+    return key;
+  }
+
+  // The attribute of a name in any ASCII letter case, or laCount: a lookup in a hash table of
+  // the names' packed first 8 characters (longer names compare the rest as well).
+  static std::size_t AttributeOf(std::string_view name) {
+    constexpr std::size_t kSlots = 64;  // a power of two, over twice the number of names
+    struct TSlot {
+      std::uint64_t Packed = 0;
+      std::size_t Attribute = laCount;
+    };
+    static const auto table = [] {
+      std::array<TSlot, kSlots> t{};
+      for (std::size_t a = 0; a < laCount; ++a) {
+        const std::uint64_t packed = Pack(kAttributeNames[a]);
+        std::size_t slot = Hash(packed) % kSlots;
+        while (t[slot].Attribute != laCount) slot = (slot + 1) % kSlots;
+        t[slot] = {packed, a};
+      }
+      return t;
+    }();
+    const std::uint64_t packed = Pack(name);
+    for (std::size_t slot = Hash(packed) % kSlots; table[slot].Attribute != laCount; slot = (slot + 1) % kSlots) {
+      const std::size_t a = table[slot].Attribute;
+      if (table[slot].Packed == packed && kAttributeNames[a].size() == name.size() &&
+          (name.size() <= 8 || SameTextAscii(name.substr(8), kAttributeNames[a].substr(8))))
+        return a;
+    }
+    return laCount;
+  }
+  static std::size_t Hash(std::uint64_t packed) {
+    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> 58);
+  }
+
+  std::array<std::string_view, laCount> FValues{};
+};
+
+// Fills lm (a fresh record) from the attributes of a landmark tag.
+void LandMarkFromAttributes(const TAttributeList& list, TLandMark& lm) {
+  const TLandMarkAttributes a(list);
+  lm.Latitude = FloatOf(a[laLat]);
+  lm.Longitude = FloatOf(a[laLong]);
+  lm.Altitude = FloatOf(a[laAlti]);
+  lm.ClassFlag = LowByteOf(a[laClass]);
+  lm.Tag = AttributeInteger(a[laUserTag]);
   TSymbolProperties& s = lm.SymbolProps;
-  s.FGColor = ScanHex(a.Value("colorfg"));
-  s.BGColor = ScanHex(a.Value("colorbg"));
-  s.Size = AttributeInteger(a.Value("size"));
-  s.Transparent = AttributeIsTrue(a.Value("transp"));
-  s.Direction = AttributeInteger(a.Value("dir"));
-  s.Length = AttributeInteger(a.Value("leng"));
-  const std::string_view kind = a.Value("kind");
-  s.Kind = kind.empty() ? ElementOf(a.Value("element")) : static_cast<TLandMarkElement>(LowByteOf(kind));
-  lm.Identifier.AssignBytes(a.Value("id"));
+  s.FGColor = ScanHex(a[laColorFG]);
+  s.BGColor = ScanHex(a[laColorBG]);
+  s.Size = AttributeInteger(a[laSize]);
+  s.Transparent = AttributeIsTrue(a[laTransp]);
+  s.Direction = AttributeInteger(a[laDir]);
+  s.Length = AttributeInteger(a[laLeng]);
+  s.Kind = a[laKind].empty() ? ElementOf(a[laElement]) : static_cast<TLandMarkElement>(LowByteOf(a[laKind]));
+  lm.Identifier.AssignBytes(a[laId]);
   int errorPosition = 0;
-  lm.Time = ScanDateTime(a.Value("date"), kDateFormat, TLanguage::lanEnglish, errorPosition);
+  lm.Time = ScanDateTime(a[laDate], kDateFormat, TLanguage::lanEnglish, errorPosition);
   TLMTextProperties& c = lm.Caption;
-  c.Text.AssignBytes(a.Value("captext"));
-  c.Size = AttributeInteger(a.Value("capsize"));
-  c.FontName = Cp1252ToUtf8(a.Value("capfnm"));
-  c.FGColor = ScanHex(a.Value("capfgcol"));
-  c.BGColor = ScanHex(a.Value("capbgcol"));
-  c.Transparent = AttributeIsTrue(a.Value("captransp"));
-  c.Direction = AttributeInteger(a.Value("capdir"));
-  c.dx = AttributeInteger(a.Value("capdx"));
-  c.dy = AttributeInteger(a.Value("capdy"));
-  c.HAlignment = static_cast<TAlignment>(LowByteOf(a.Value("caphal")));
-  c.VAlignment = static_cast<TVerticalAlignment>(LowByteOf(a.Value("capval")));
-  const std::string_view styles = a.Value("capfst");
+  c.Text.AssignBytes(a[laCapText]);
+  c.Size = AttributeInteger(a[laCapSize]);
+  c.FontName = Cp1252ToUtf8(a[laCapFnm]);
+  c.FGColor = ScanHex(a[laCapFGCol]);
+  c.BGColor = ScanHex(a[laCapBGCol]);
+  c.Transparent = AttributeIsTrue(a[laCapTransp]);
+  c.Direction = AttributeInteger(a[laCapDir]);
+  c.dx = AttributeInteger(a[laCapDx]);
+  c.dy = AttributeInteger(a[laCapDy]);
+  c.HAlignment = static_cast<TAlignment>(LowByteOf(a[laCapHAl]));
+  c.VAlignment = static_cast<TVerticalAlignment>(LowByteOf(a[laCapVAl]));
+  const std::string_view styles = a[laCapFst];
   for (std::size_t i = 0; i < 4 && i < styles.size(); ++i)
     c.FontStyles.Set(static_cast<TFontStyle>(i), styles[i] == '1');
-  return lm;
 }
 
 // The shortest decimal text that reads back as the same Double; 0 for values without a form.
@@ -149,10 +244,15 @@ bool TLandMarkList::ReadLandMarksFromOpenXMLFile(TTextFile& F, std::string_view 
   if (!FindBlockHeader(F, DodUduTags[dtGmLandmarks], DataID)) return false;
   ClearStorage();
   std::string attributes, content;
+  TAttributeList list;
   for (;;) {
     const int tag = ReadNextTagInTextFile(F, DodUduTags, DodUduTagHighest, attributes, content);
     if (tag == dtDoduduEnd || tag == dtInvalidTag) break;
-    if (tag == dtLandmark) Append(LandMarkFromAttributes(attributes));
+    if (tag != dtLandmark) continue;
+    list.Scan(attributes);
+    TLandMark lm;
+    LandMarkFromAttributes(list, lm);
+    Append(std::move(lm));
   }
   return true;
 }

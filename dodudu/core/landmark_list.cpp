@@ -79,16 +79,25 @@ void TLandMarkList::ClearStorage() {
   }
 }
 
-void TLandMarkList::Append(const TLandMark& LandMark) {
+void TLandMarkList::GrowForOneMore() {
   const std::int32_t count = NumLandMarks();
   if (count == std::numeric_limits<std::int32_t>::max()) RaiseInsufficientMemory();
   const std::int32_t n = count + 1;
   if (n > CapacityStep && n % CapacityStep == 1) SetCapacity((n - 1) / CapacityStep * CapacityStep + CapacityStep);
+}
+
+void TLandMarkList::Append(const TLandMark& LandMark) {
+  GrowForOneMore();
   try {
     FLandMarks.push_back(LandMark);  // within the reserved storage: only the font name may allocate
   } catch (const std::bad_alloc&) {
     RaiseInsufficientMemory();
   }
+}
+
+void TLandMarkList::Append(TLandMark&& LandMark) {
+  GrowForOneMore();
+  FLandMarks.push_back(std::move(LandMark));  // within the reserved storage: allocates nothing
 }
 
 bool TLandMarkList::Ask(TLandMarkAction Action, const TLandMark& LandMark) {

@@ -20,8 +20,27 @@ inline std::size_t ZeroBased(std::int32_t position) {
   return position < 1 ? 0 : static_cast<std::size_t>(position - 1);
 }
 
+// The text of a number being scanned: on the stack up to 48 characters, on the heap beyond.
+class TNumberText {
+ public:
+  void Append(char c) {
+    if (FBig.empty() && FLen < sizeof FSmall) {
+      FSmall[FLen++] = c;
+      return;
+    }
+    if (FBig.empty()) FBig.assign(FSmall, FLen);
+    FBig += c;
+  }
+  std::string_view View() const { return FBig.empty() ? std::string_view(FSmall, FLen) : std::string_view(FBig); }
+
+ private:
+  char FSmall[48];
+  std::size_t FLen = 0;
+  std::string FBig;
+};
+
 // Decimal text of the number grammar of ScanFloat to a Double, limited to the finite range.
-double ConvertNumber(const std::string& number) {
+double ConvertNumber(std::string_view number) {
   double value = 0;
   const char* first = number.data();
   const char* last = first + number.size();
@@ -30,7 +49,7 @@ double ConvertNumber(const std::string& number) {
   if (ec == std::errc::result_out_of_range) {
     // Overflow or underflow: let the C library (in the "C" locale) tell which.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    value = strtod_l(number.c_str(), nullptr, cLocale);
+    value = strtod_l(std::string(number).c_str(), nullptr, cLocale);
   } else if (ec != std::errc()) {
     return 0;
   }
@@ -122,65 +141,64 @@ std::string ReadStreamLine(TStream& stream, bool& end, std::int32_t mode) {
   }
 }
 
+namespace {
+
+// The state machine of ScanAttribute over runs of characters: from the 0-based index i, gives
+// the name (stripped of blanks) and the value as views into tagText, and leaves i behind the
+// character that ended the scan (or at the end). i must lie within the text.
+std::int32_t ScanAttributeAt(std::string_view tagText, std::size_t& i, std::string_view& name,
+                             std::string_view& value) {
+  const std::size_t n = tagText.size();
+  std::int32_t status = asOk;
+  value = {};
+  // Name: every character up to '"' or '='.
+  std::size_t stop = i;
+  while (stop < n && tagText[stop] != '"' && tagText[stop] != '=') ++stop;
+  name = tagText.substr(i, stop - i);
+  if (stop == n) {
+    i = n;
+  } else if (tagText[stop] == '"') {
+    status = asQuoteInName;
+    i = stop + 1;
+  } else {
+    i = stop + 1;
+    while (i < n && tagText[i] == ' ') ++i;  // blanks after '='
+    if (i < n) {
+      if (tagText[i] == '"') {  // quoted value: everything up to the next '"'
+        std::size_t close = i + 1;
+        while (close < n && tagText[close] != '"') ++close;
+        value = tagText.substr(i + 1, close - i - 1);
+        i = close == n ? n : close + 1;
+      } else if (tagText[i] == '=') {
+        status = asDoubleEquals;
+        ++i;
+      } else {  // plain value: up to a blank, '"' or '='
+        std::size_t end = i;
+        while (end < n && tagText[end] != ' ' && tagText[end] != '"' && tagText[end] != '=') ++end;
+        value = tagText.substr(i, end - i);
+        if (end < n && tagText[end] == '=') status = asEqualsInValue;
+        i = end == n ? n : end + 1;
+      }
+    }
+  }
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return status;
+}
+
+}  // namespace
+
 std::int32_t ScanAttribute(std::string_view tagText, std::int32_t& position, std::string& name, std::string& value) {
   name.clear();
   value.clear();
   if (position < 1) position = 1;
   if (static_cast<std::size_t>(position) > tagText.size()) return asAtEnd;
-  enum class State { Name, AfterEquals, Quoted, Plain } state = State::Name;
-  std::int32_t status = asOk;
-  bool done = false;
-  while (!done && static_cast<std::size_t>(position) <= tagText.size()) {
-    const char c = tagText[static_cast<std::size_t>(position - 1)];
-    ++position;
-    switch (state) {
-      case State::Name:
-        if (c == '"') {
-          status = asQuoteInName;
-          done = true;
-        } else if (c == '=') {
-          state = State::AfterEquals;
-        } else {
-          name += c;
-        }
-        break;
-      case State::AfterEquals:
-        if (c == ' ') {
-        } else if (c == '"') {
-          state = State::Quoted;
-        } else if (c == '=') {
-          status = asDoubleEquals;
-          done = true;
-        } else {
-          value += c;
-          state = State::Plain;
-        }
-        break;
-      case State::Quoted:
-        if (c == '"')
-          done = true;
-        else
-          value += c;
-        break;
-      case State::Plain:
-        if (c == ' ' || c == '"') {
-          done = true;
-        } else if (c == '=') {
-          status = asEqualsInValue;
-          done = true;
-        } else {
-          value += c;
-        }
-        break;
-    }
-  }
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    name.clear();
-  } else {
-    name.erase(name.find_last_not_of(' ') + 1);
-    name.erase(0, first);
-  }
+  std::size_t i = static_cast<std::size_t>(position - 1);
+  std::string_view n, v;
+  const std::int32_t status = ScanAttributeAt(tagText, i, n, v);
+  name.assign(n);
+  value.assign(v);
+  position = static_cast<std::int32_t>(i + 1);
   return status;
 }
 
@@ -188,22 +206,18 @@ std::string ExtractAttributeValue(std::string_view tagText, std::string_view att
   return std::string(TAttributeList(tagText).Value(attributeName));
 }
 
-TAttributeList::TAttributeList(std::string_view tagText) {
-  std::int32_t position = 1;
-  std::string name, value;
-  while (ScanAttribute(tagText, position, name, value) == asOk) {
-    for (char& c : name) c = AsciiLower(c);
+TAttributeList::TAttributeList(std::string_view tagText) { Scan(tagText); }
+
+void TAttributeList::Scan(std::string_view tagText) {
+  FAttributes.clear();
+  std::string_view name, value;
+  for (std::size_t i = 0; i < tagText.size() && ScanAttributeAt(tagText, i, name, value) == asOk;)
     FAttributes.emplace_back(name, value);
-  }
 }
 
 std::string_view TAttributeList::Value(std::string_view attributeName) const {
-  for (const auto& [name, value] : FAttributes) {
-    if (name.size() != attributeName.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; same && i < name.size(); ++i) same = name[i] == AsciiLower(attributeName[i]);
-    if (same) return value;
-  }
+  for (const auto& [name, value] : FAttributes)
+    if (SameTextAscii(name, attributeName)) return value;
   return {};
 }
 
@@ -242,7 +256,7 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
   if (position < 1) position = 1;
   const bool pointIsSeparator = separatorMode == dsPoint || separatorMode == dsPointOrComma;
   const bool commaIsSeparator = separatorMode == dsComma || separatorMode == dsPointOrComma;
-  std::string number;
+  TNumberText number;
   int exponent = 0;
   State state = State::Start;
   for (;;) {
@@ -292,14 +306,14 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
       break;
     }
     if (next == State::ExponentDigits) exponent = exponent * 10 + (c - '0');
-    if (!(next == State::Start && blank) && exponent <= 4200) number += separator ? '.' : c;
+    if (!(next == State::Start && blank) && exponent <= 4200) number.Append(separator ? '.' : c);
     if (next == State::ExponentDigits && exponent > 4200) exponent = 4201;  // stays above the limit
     state = next;
     ++position;
   }
   if (state == State::Error) return 0;
-  if (!number.empty() && number.back() == '.') number += '0';
-  return ConvertNumber(number);
+  if (!number.View().empty() && number.View().back() == '.') number.Append('0');
+  return ConvertNumber(number.View());
 }
 
 }  // namespace vek

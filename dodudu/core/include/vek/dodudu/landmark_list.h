@@ -234,6 +234,9 @@ class TLandMarkList {
   bool Ask(TLandMarkAction Action, const TLandMark& LandMark);
   // Appends a landmark with the capacity rule (no event, no repaint).
   void Append(const TLandMark& LandMark);
+  void Append(TLandMark&& LandMark);
+  // Makes room for one more landmark by the capacity rule.
+  void GrowForOneMore();
   // Adds a candidate: asks, appends and repaints.
   void AddCandidate(const TLandMark& Candidate);
   // Sets the capacity (storage for at least n landmarks); raises "insufficient memory".
