@@ -9,9 +9,11 @@
 #include <vek/support/hex.h>
 #include <vek/support/tag_reader.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -109,10 +111,15 @@ class TLandMarkAttributes {
  private:
   // The first 8 characters of a name in ASCII lower case, packed into an integer.
   static std::uint64_t Pack(std::string_view name) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
     std::uint64_t key = 0;
-    for (std::size_t i = 0; i < name.size() && i < 8; ++i)
-      key |= std::uint64_t{static_cast<unsigned char>(AsciiLower(name[i]))} << (8 * i);
-    return key;
+    std::memcpy(&key, name.data(), std::min<std::size_t>(name.size(), 8));  // little or big end: same for all
+    // Lower case of all eight bytes at once: a byte in 'A'..'Z' gets bit 5 set.
+    const std::uint64_t low7 = key & (0x7F * kOnes);
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
+    const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t upper = (atLeastA ^ aboveZ) & ~key & (0x80 * kOnes);
+    return key | (upper >> 2);
   }
 
   // The attribute of a name in any ASCII letter case, or laCount: a lookup in a hash table of

@@ -210,9 +210,13 @@ TAttributeList::TAttributeList(std::string_view tagText) { Scan(tagText); }
 
 void TAttributeList::Scan(std::string_view tagText) {
   FAttributes.clear();
-  std::string_view name, value;
-  for (std::size_t i = 0; i < tagText.size() && ScanAttributeAt(tagText, i, name, value) == asOk;)
-    FAttributes.emplace_back(name, value);
+  for (std::size_t i = 0; i < tagText.size();) {
+    auto& [name, value] = FAttributes.emplace_back();  // scanned in place
+    if (ScanAttributeAt(tagText, i, name, value) != asOk) {
+      FAttributes.pop_back();
+      break;
+    }
+  }
 }
 
 std::string_view TAttributeList::Value(std::string_view attributeName) const {
@@ -256,6 +260,37 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
   if (position < 1) position = 1;
   const bool pointIsSeparator = separatorMode == dsPoint || separatorMode == dsPointOrComma;
   const bool commaIsSeparator = separatorMode == dsComma || separatorMode == dsPointOrComma;
+  auto isSeparator = [&](char c) { return (c == '.' && pointIsSeparator) || (c == ',' && commaIsSeparator); };
+
+  // The common form [blanks][sign]digits[separator digits], ended by a character that ends the
+  // number in the state machine below (not a separator, nor an 'E' when exponents are
+  // allowed), gives the text as it stands: read it without the machine.
+  {
+    const std::size_t n = text.size();
+    std::size_t i = static_cast<std::size_t>(position - 1);
+    while (i < n && text[i] == ' ') ++i;
+    const std::size_t start = i;
+    if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
+    const std::size_t digits = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    bool simple = i > digits;
+    std::size_t separatorAt = n;
+    if (simple && i < n && isSeparator(text[i])) {
+      separatorAt = i++;
+      while (i < n && IsDigit(text[i])) ++i;
+    }
+    if (simple && i < n && (isSeparator(text[i]) || (exponentAllowed && AsciiUpper(text[i]) == 'E'))) simple = false;
+    char buffer[64];
+    if (simple && i - start < sizeof buffer) {
+      std::size_t len = i - start;
+      text.copy(buffer, len, start);
+      if (separatorAt < n) buffer[separatorAt - start] = '.';
+      if (buffer[len - 1] == '.') buffer[len++] = '0';
+      position = static_cast<std::int32_t>(i + 1);
+      return ConvertNumber(std::string_view(buffer, len));
+    }
+  }
+
   TNumberText number;
   int exponent = 0;
   State state = State::Start;
@@ -263,7 +298,7 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
     const char c = static_cast<std::size_t>(position) <= text.size()
                        ? AsciiUpper(text[static_cast<std::size_t>(position - 1)])
                        : 'Z';  // past the end
-    const bool separator = (c == '.' && pointIsSeparator) || (c == ',' && commaIsSeparator);
+    const bool separator = isSeparator(c);
     const bool blank = c == ' ';
     const bool sign = c == '+' || c == '-';
     const bool digit = IsDigit(c);
