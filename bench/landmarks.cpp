@@ -3,7 +3,10 @@
 // std::erase_if with the same test, all over 100 000 landmarks in the same run.
 
 #include <vek/dodudu/landmark_list.h>
+#include <vek/dodudu/tag_table.h>
+#include <vek/dodudu/text_helpers.h>
 #include <vek/support/date_time.h>
+#include <vek/support/tag_reader.h>
 #include <vek/support/text_file.h>
 
 #include <unistd.h>
@@ -40,15 +43,15 @@ const TLandMarkList& Landmarks() {
 
 // The file of Landmarks(), written once and removed at exit.
 const std::string& LandmarkFile() {
-  static const std::string name = [] {
-    const std::string n =
+  struct TFile {
+    std::string Name =
         (std::filesystem::temp_directory_path() / ("vek_bench_landmarks_" + std::to_string(::getpid()) + ".xml"))
             .string();
-    Landmarks().SaveLandmarks(n, "bench");
-    std::atexit([] { std::filesystem::remove(LandmarkFile()); });
-    return n;
-  }();
-  return name;
+    TFile() { Landmarks().SaveLandmarks(Name, "bench"); }
+    ~TFile() { std::filesystem::remove(Name); }
+  };
+  static const TFile file;
+  return file.Name;
 }
 
 void BM_ReadFileLines(benchmark::State& state) {
@@ -64,6 +67,42 @@ void BM_ReadFileLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_ReadFileLines)->Unit(benchmark::kMillisecond);
+
+// The tag reader alone over the same file (what loading costs before the attributes are read).
+void BM_ReadTags(benchmark::State& state) {
+  const std::string& name = LandmarkFile();
+  std::string attributes, content;
+  for (auto _ : state) {
+    TTextFile f;
+    f.OpenRead(name);
+    std::size_t tags = 0;
+    while (ReadNextTagInTextFile(f, DodUduTags, DodUduTagHighest, attributes, content) != DodUduTagHighest) ++tags;
+    benchmark::DoNotOptimize(tags);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_ReadTags)->Unit(benchmark::kMillisecond);
+
+// The tag reader and the scan of every landmark tag's attributes.
+void BM_ReadTagsAndAttributes(benchmark::State& state) {
+  const std::string& name = LandmarkFile();
+  std::string attributes, content;
+  TAttributeList list;
+  for (auto _ : state) {
+    TTextFile f;
+    f.OpenRead(name);
+    std::size_t count = 0;
+    for (int tag;
+         (tag = ReadNextTagInTextFile(f, DodUduTags, DodUduTagHighest, attributes, content)) != DodUduTagHighest;)
+      if (tag == dtLandmark) {
+        list.Scan(attributes);
+        count += list.Items().size();
+      }
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_ReadTagsAndAttributes)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLandMarks(benchmark::State& state) {
   const std::string& name = LandmarkFile();
@@ -162,6 +201,8 @@ int main(int argc, char** argv) {
   return vek::bench::RunWithRatios(
       argc, argv,
       {{"load 100000 landmarks vs reading the file's lines", "BM_LoadLandMarks", "BM_ReadFileLines", 1.0 / 3.0},
+       {"tag reader alone vs reading the file's lines", "BM_ReadTags", "BM_ReadFileLines"},
+       {"tag reader and attribute scan vs reading the file's lines", "BM_ReadTagsAndAttributes", "BM_ReadFileLines"},
        {"FindLandMark vs a plain nearest-point loop", "BM_FindLandMark", "BM_NearestPlainLoop"},
        {"radius removal vs std::erase_if with the same test", "BM_RemoveByRadius", "BM_EraseIfBaseline"}});
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -109,11 +110,28 @@ class TLandMarkAttributes {
   std::string_view operator[](TLandMarkAttribute a) const { return FValues[a]; }
 
  private:
+  // n (at most 8) bytes from p as the low bytes of an integer (in memory order), read with
+  // loads of fixed size: a byte-wise copy into a word would stall the load of the word.
+  static std::uint64_t Load(const char* p, std::size_t n) {
+    auto load = [p](std::size_t at, auto word) {
+      std::memcpy(&word, p + at, sizeof word);
+      if constexpr (std::endian::native == std::endian::big) {  // to memory order
+        auto bytes = std::bit_cast<std::array<unsigned char, sizeof word>>(word);
+        std::reverse(bytes.begin(), bytes.end());
+        word = std::bit_cast<decltype(word)>(bytes);
+      }
+      return static_cast<std::uint64_t>(word) << (8 * at);
+    };
+    if (n == 8) return load(0, std::uint64_t{});
+    if (n >= 4) return load(0, std::uint32_t{}) | load(n - 4, std::uint32_t{});
+    if (n >= 2) return load(0, std::uint16_t{}) | load(n - 2, std::uint16_t{});
+    return n == 1 ? load(0, std::uint8_t{}) : 0;
+  }
+
   // The first 8 characters of a name in ASCII lower case, packed into an integer.
   static std::uint64_t Pack(std::string_view name) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    std::uint64_t key = 0;
-    std::memcpy(&key, name.data(), std::min<std::size_t>(name.size(), 8));  // little or big end: same for all
+    std::uint64_t key = Load(name.data(), std::min<std::size_t>(name.size(), 8));
     // Lower case of all eight bytes at once: a byte in 'A'..'Z' gets bit 5 set.
     const std::uint64_t low7 = key & (0x7F * kOnes);
     const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
@@ -122,35 +140,33 @@ class TLandMarkAttributes {
     return key | (upper >> 2);
   }
 
-  // The attribute of a name in any ASCII letter case, or laCount: a lookup in a hash table of
-  // the names' packed first 8 characters (longer names compare the rest as well).
+  // The attribute of a name in any ASCII letter case, or laCount: names of the same length
+  // are told apart by their packed first 8 characters (longer names compare the rest too).
   static std::size_t AttributeOf(std::string_view name) {
-    constexpr std::size_t kSlots = 64;  // a power of two, over twice the number of names
-    struct TSlot {
-      std::uint64_t Packed = 0;
-      std::size_t Attribute = laCount;
+    constexpr std::size_t kLongest = 9;
+    struct TGroup {
+      std::size_t Count = 0;
+      std::array<std::uint64_t, laCount> Packed{};
+      std::array<std::size_t, laCount> Attribute{};
     };
-    static const auto table = [] {
-      std::array<TSlot, kSlots> t{};
+    static const auto groups = [] {
+      std::array<TGroup, kLongest + 1> g{};
       for (std::size_t a = 0; a < laCount; ++a) {
-        const std::uint64_t packed = Pack(kAttributeNames[a]);
-        std::size_t slot = Hash(packed) % kSlots;
-        while (t[slot].Attribute != laCount) slot = (slot + 1) % kSlots;
-        t[slot] = {packed, a};
+        TGroup& group = g[kAttributeNames[a].size()];
+        group.Packed[group.Count] = Pack(kAttributeNames[a]);
+        group.Attribute[group.Count++] = a;
       }
-      return t;
+      return g;
     }();
+    if (name.size() > kLongest) return laCount;
+    const TGroup& group = groups[name.size()];
     const std::uint64_t packed = Pack(name);
-    for (std::size_t slot = Hash(packed) % kSlots; table[slot].Attribute != laCount; slot = (slot + 1) % kSlots) {
-      const std::size_t a = table[slot].Attribute;
-      if (table[slot].Packed == packed && kAttributeNames[a].size() == name.size() &&
-          (name.size() <= 8 || SameTextAscii(name.substr(8), kAttributeNames[a].substr(8))))
-        return a;
-    }
+    for (std::size_t i = 0; i < group.Count; ++i)
+      if (group.Packed[i] == packed) {
+        const std::size_t a = group.Attribute[i];
+        return name.size() <= 8 || AsciiLower(name[8]) == kAttributeNames[a][8] ? a : laCount;
+      }
     return laCount;
-  }
-  static std::size_t Hash(std::uint64_t packed) {
-    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> 58);
   }
 
   std::array<std::string_view, laCount> FValues{};
