@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "landmark_block.h"
 

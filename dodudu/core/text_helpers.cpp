@@ -20,25 +20,6 @@ inline std::size_t ZeroBased(std::int32_t position) {
   return position < 1 ? 0 : static_cast<std::size_t>(position - 1);
 }
 
-// The text of a number being scanned: on the stack up to 48 characters, on the heap beyond.
-class TNumberText {
- public:
-  void Append(char c) {
-    if (FBig.empty() && FLen < sizeof FSmall) {
-      FSmall[FLen++] = c;
-      return;
-    }
-    if (FBig.empty()) FBig.assign(FSmall, FLen);
-    FBig += c;
-  }
-  std::string_view View() const { return FBig.empty() ? std::string_view(FSmall, FLen) : std::string_view(FBig); }
-
- private:
-  char FSmall[48];
-  std::size_t FLen = 0;
-  std::string FBig;
-};
-
 // Decimal text of the number grammar of ScanFloat to a Double, limited to the finite range.
 double ConvertNumber(std::string_view number) {
   double value = 0;
@@ -291,7 +272,7 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
     }
   }
 
-  TNumberText number;
+  std::string number;
   int exponent = 0;
   State state = State::Start;
   for (;;) {
@@ -341,14 +322,14 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
       break;
     }
     if (next == State::ExponentDigits) exponent = exponent * 10 + (c - '0');
-    if (!(next == State::Start && blank) && exponent <= 4200) number.Append(separator ? '.' : c);
+    if (!(next == State::Start && blank) && exponent <= 4200) number += separator ? '.' : c;
     if (next == State::ExponentDigits && exponent > 4200) exponent = 4201;  // stays above the limit
     state = next;
     ++position;
   }
   if (state == State::Error) return 0;
-  if (!number.View().empty() && number.View().back() == '.') number.Append('0');
-  return ConvertNumber(number.View());
+  if (!number.empty() && number.back() == '.') number += '0';
+  return ConvertNumber(number);
 }
 
 }  // namespace vek

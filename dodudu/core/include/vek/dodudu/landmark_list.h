@@ -202,9 +202,17 @@ class TLandMarkList {
   /// unchanged. Otherwise all landmarks are discarded (count 0, capacity 1000) and every
   /// `landmark` tag read by the tag reader after the header line gives one landmark, until a
   /// `</dodudu>` tag or the end of the file (so the landmarks of later blocks are read too when
-  /// no `</dodudu>` comes between). The attributes are those WriteLandMarksToOpenXMLFile
-  /// writes; a missing attribute gives 0, empty or false (the date 0, the colours 0 = black,
-  /// the element lmCross). No event fires, the highlight is left as it is, no repaint.
+  /// no `</dodudu>` comes between). Attribute names are matched in any ASCII letter case (the
+  /// first of two equal names counts); the attributes are those WriteLandMarksToOpenXMLFile
+  /// writes: numbers with '.' or ',' as decimal separator (ScanFloat), integers with ScanInteger
+  /// (class, caphal and capval keep the low 8 bits), colours with ScanHex, flags true when the
+  /// value contains "true" in any case, the date as "yyyymmddHHMMSS", id cut to 15 and captext
+  /// to 80 bytes, capfst as four characters '1' (set) or other (not set) for bold, italic,
+  /// underline and strike-out; element by the names "cross", "square", "triangle", "circle",
+  /// "arrowfrom", "arrowto", "crossbox" and "spade" in any case (any other gives lmCross),
+  /// unless a non-empty `kind` attribute gives the kind by its ordinal (low 8 bits). A missing
+  /// or malformed value gives 0, empty or false (the date 0 = 1899-12-30 00:00, the colours 0
+  /// = black, the element lmCross). No event fires, the highlight is left as it is, no repaint.
   bool ReadLandMarksFromOpenXMLFile(TTextFile& F, std::string_view DataID);
 
   /// Writes the whole list as one block (with the XML declaration) to the file FileName,
