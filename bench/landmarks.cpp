@@ -1,6 +1,7 @@
 // Landmark list speed: loading a landmark file of 100 000 landmarks against reading the same
-// file's lines, FindLandMark against a plain nearest-point loop, and the radius removal against
-// std::erase_if with the same test, all over 100 000 landmarks in the same run.
+// file's lines (with the tag reader and the attribute scan alone for comparison), FindLandMark
+// against plain nearest-point loops, and the radius removal against std::erase_if with the same
+// test, all over 100 000 landmarks in the same run.
 
 #include <vek/dodudu/landmark_list.h>
 #include <vek/dodudu/tag_table.h>
@@ -159,6 +160,29 @@ void BM_NearestPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestPlainLoop)->Unit(benchmark::kMicrosecond);
 
+// The same loop over the landmark records themselves (as FindLandMark reads them).
+void BM_NearestOverRecords(benchmark::State& state) {
+  const auto records = Landmarks().LandMarks();
+  const auto queries = Queries();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [lat, lon] = queries[i++ % queries.size()];
+    double best = 1e10;
+    std::size_t found = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const double dLat = records[k].Latitude - lat, dLong = records[k].Longitude - lon;
+      const double d2 = dLat * dLat + dLong * dLong;
+      if (d2 < best) {
+        best = d2;
+        found = k + 1;
+      }
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_NearestOverRecords)->Unit(benchmark::kMicrosecond);
+
 // Removes the landmarks within 5 degrees of (50, 15), about 7 % of them, from a fresh copy.
 constexpr double kLat = 50, kLong = 15, kRadius = 5;
 
@@ -203,6 +227,7 @@ int main(int argc, char** argv) {
       {{"load 100000 landmarks vs reading the file's lines", "BM_LoadLandMarks", "BM_ReadFileLines", 1.0 / 3.0},
        {"tag reader alone vs reading the file's lines", "BM_ReadTags", "BM_ReadFileLines"},
        {"tag reader and attribute scan vs reading the file's lines", "BM_ReadTagsAndAttributes", "BM_ReadFileLines"},
-       {"FindLandMark vs a plain nearest-point loop", "BM_FindLandMark", "BM_NearestPlainLoop"},
+       {"FindLandMark vs a plain loop over an array of positions", "BM_FindLandMark", "BM_NearestPlainLoop"},
+       {"FindLandMark vs a plain loop over the same records", "BM_FindLandMark", "BM_NearestOverRecords"},
        {"radius removal vs std::erase_if with the same test", "BM_RemoveByRadius", "BM_EraseIfBaseline"}});
 }
