@@ -231,7 +231,7 @@ void AppendLandMarkTag(std::string& line, const TLandMark& lm) {
   AppendAttribute(line, "alti", NumberText(lm.Altitude));
   AppendAttribute(line, "class", std::to_string(lm.ClassFlag));
   AppendAttribute(line, "usertag", std::to_string(lm.Tag));
-  AppendAttribute(line, "element", HasElementName(s.Kind) ? LMTypeName(s.Kind) : LMTypeName(TLandMarkElement::lmCross));
+  AppendAttribute(line, "element", LMTypeName(s.Kind));
   if (!HasElementName(s.Kind)) AppendAttribute(line, "kind", std::to_string(static_cast<unsigned>(s.Kind)));
   AppendAttribute(line, "colorfg", Hex(s.FGColor, 8));
   AppendAttribute(line, "colorbg", Hex(s.BGColor, 8));

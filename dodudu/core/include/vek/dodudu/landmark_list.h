@@ -228,9 +228,10 @@ class TLandMarkList {
   /// What the reader gives back: numbers exactly (shortest round-trip decimals with '.'), colours
   /// as 8 hexadecimal digits, Time to the second as "yyyymmddHHMMSS". Texts have no escaping: a
   /// double quote in a text (id, caption, font name, DataID) is written as an apostrophe, and CR,
-  /// LF and TAB as blanks (the reader would read them as blanks). Kinds without a name in the
-  /// reader's element table (lmPlus, lmUserDef and values above 9) get an extra attribute
-  /// `kind` with their ordinal, which the reader prefers to `element`. Values that have no form
+  /// LF and TAB as blanks (the reader would read them as blanks). `element` holds the kind's
+  /// LMTypeNames name; kinds without a name in the reader's element table (lmPlus, lmUserDef
+  /// and values above 9, which another reader takes for lmCross) get an extra attribute `kind`
+  /// with their ordinal, which the reader prefers to `element`. Values that have no form
   /// in the file are written as the reader's default: a non-finite number as 0, a Time that is
   /// not finite or outside the years 1..9999 as an empty date (read back as 0).
   void WriteLandMarksToOpenXMLFile(TTextFile& F, bool Declaration, std::string_view DataID) const;
