@@ -69,6 +69,30 @@ class StreamSource {
   bool AtEnd = false;
 };
 
+// The number of double quotes in text[from..], and whether it holds a CR, LF or TAB (or any
+// other byte below 14). Works in blocks of fixed length, which the compiler vectorizes.
+std::size_t CountQuotes(const std::string& text, std::size_t from, bool& controls) {
+  const char* p = text.data() + from;
+  const std::size_t n = text.size() - from;
+  std::size_t quotes = 0, i = 0;
+  unsigned below14 = 0;
+  for (; i + 32 <= n; i += 32) {
+    unsigned char q = 0, b = 0;
+    for (int k = 0; k < 32; ++k) {
+      q = static_cast<unsigned char>(q + (p[i + k] == '"'));
+      b = static_cast<unsigned char>(b | (static_cast<unsigned char>(p[i + k]) < 14));
+    }
+    quotes += q;
+    below14 |= b;
+  }
+  for (; i < n; ++i) {
+    quotes += p[i] == '"';
+    below14 |= static_cast<unsigned char>(p[i]) < 14;
+  }
+  controls = controls || below14 != 0;
+  return quotes;
+}
+
 template <class Source>
 int ReadNextTag(Source& src, std::span<const std::string> table, int highestIndex, std::string& attributes,
                 std::string& content) {
@@ -114,21 +138,24 @@ int ReadNextTag(Source& src, std::span<const std::string> table, int highestInde
       continue;
     }
 
-    // The tag's text up to the first '>' outside double quotes.
+    // The tag's text up to the first '>' outside double quotes, taken in runs up to each '>':
+    // a '>' closes the tag when the run so far holds an even number of double quotes.
     bool inQuote = false;
     bool closed = false;
-    for (int c = src.Get(); c >= 0; c = src.Get()) {
-      if (c == '"') {
-        inQuote = !inQuote;
-      } else if (c == '>' && !inQuote) {
+    bool controls = false;
+    for (std::size_t scanned = attributes.size(); src.ReadUntil('>', &attributes); scanned = attributes.size()) {
+      src.Get();  // the '>'
+      inQuote ^= (CountQuotes(attributes, scanned, controls) & 1) != 0;
+      if (!inQuote) {
         closed = true;
         break;
-      } else if (c == '\r' || c == '\n' || c == '\t') {
-        c = ' ';
       }
-      attributes += static_cast<char>(c);
+      attributes += '>';
     }
     if (!closed) return endOfInput();
+    if (controls)
+      for (char& c : attributes)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
 
     std::size_t nameLen = 0;
     while (nameLen < attributes.size() && attributes[nameLen] != ' ' && !(attributes[nameLen] == '/' && nameLen > 0))

@@ -21,7 +21,7 @@ inline std::size_t ZeroBased(std::int32_t position) {
 }
 
 // Decimal text of the number grammar of ScanFloat to a Double, limited to the finite range.
-double ConvertNumber(const std::string& number) {
+double ConvertNumber(std::string_view number) {
   double value = 0;
   const char* first = number.data();
   const char* last = first + number.size();
@@ -30,7 +30,7 @@ double ConvertNumber(const std::string& number) {
   if (ec == std::errc::result_out_of_range) {
     // Overflow or underflow: let the C library (in the "C" locale) tell which.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    value = strtod_l(number.c_str(), nullptr, cLocale);
+    value = strtod_l(std::string(number).c_str(), nullptr, cLocale);
   } else if (ec != std::errc()) {
     return 0;
   }
@@ -122,65 +122,64 @@ std::string ReadStreamLine(TStream& stream, bool& end, std::int32_t mode) {
   }
 }
 
+namespace {
+
+// The state machine of ScanAttribute over runs of characters: from the 0-based index i, gives
+// the name (stripped of blanks) and the value as views into tagText, and leaves i behind the
+// character that ended the scan (or at the end). i must lie within the text.
+std::int32_t ScanAttributeAt(std::string_view tagText, std::size_t& i, std::string_view& name,
+                             std::string_view& value) {
+  const std::size_t n = tagText.size();
+  std::int32_t status = asOk;
+  value = {};
+  // Name: every character up to '"' or '='.
+  std::size_t stop = i;
+  while (stop < n && tagText[stop] != '"' && tagText[stop] != '=') ++stop;
+  name = tagText.substr(i, stop - i);
+  if (stop == n) {
+    i = n;
+  } else if (tagText[stop] == '"') {
+    status = asQuoteInName;
+    i = stop + 1;
+  } else {
+    i = stop + 1;
+    while (i < n && tagText[i] == ' ') ++i;  // blanks after '='
+    if (i < n) {
+      if (tagText[i] == '"') {  // quoted value: everything up to the next '"'
+        std::size_t close = i + 1;
+        while (close < n && tagText[close] != '"') ++close;
+        value = tagText.substr(i + 1, close - i - 1);
+        i = close == n ? n : close + 1;
+      } else if (tagText[i] == '=') {
+        status = asDoubleEquals;
+        ++i;
+      } else {  // plain value: up to a blank, '"' or '='
+        std::size_t end = i;
+        while (end < n && tagText[end] != ' ' && tagText[end] != '"' && tagText[end] != '=') ++end;
+        value = tagText.substr(i, end - i);
+        if (end < n && tagText[end] == '=') status = asEqualsInValue;
+        i = end == n ? n : end + 1;
+      }
+    }
+  }
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return status;
+}
+
+}  // namespace
+
 std::int32_t ScanAttribute(std::string_view tagText, std::int32_t& position, std::string& name, std::string& value) {
   name.clear();
   value.clear();
   if (position < 1) position = 1;
   if (static_cast<std::size_t>(position) > tagText.size()) return asAtEnd;
-  enum class State { Name, AfterEquals, Quoted, Plain } state = State::Name;
-  std::int32_t status = asOk;
-  bool done = false;
-  while (!done && static_cast<std::size_t>(position) <= tagText.size()) {
-    const char c = tagText[static_cast<std::size_t>(position - 1)];
-    ++position;
-    switch (state) {
-      case State::Name:
-        if (c == '"') {
-          status = asQuoteInName;
-          done = true;
-        } else if (c == '=') {
-          state = State::AfterEquals;
-        } else {
-          name += c;
-        }
-        break;
-      case State::AfterEquals:
-        if (c == ' ') {
-        } else if (c == '"') {
-          state = State::Quoted;
-        } else if (c == '=') {
-          status = asDoubleEquals;
-          done = true;
-        } else {
-          value += c;
-          state = State::Plain;
-        }
-        break;
-      case State::Quoted:
-        if (c == '"')
-          done = true;
-        else
-          value += c;
-        break;
-      case State::Plain:
-        if (c == ' ' || c == '"') {
-          done = true;
-        } else if (c == '=') {
-          status = asEqualsInValue;
-          done = true;
-        } else {
-          value += c;
-        }
-        break;
-    }
-  }
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    name.clear();
-  } else {
-    name.erase(name.find_last_not_of(' ') + 1);
-    name.erase(0, first);
-  }
+  std::size_t i = static_cast<std::size_t>(position - 1);
+  std::string_view n, v;
+  const std::int32_t status = ScanAttributeAt(tagText, i, n, v);
+  name.assign(n);
+  value.assign(v);
+  position = static_cast<std::int32_t>(i + 1);
   return status;
 }
 
@@ -188,22 +187,22 @@ std::string ExtractAttributeValue(std::string_view tagText, std::string_view att
   return std::string(TAttributeList(tagText).Value(attributeName));
 }
 
-TAttributeList::TAttributeList(std::string_view tagText) {
-  std::int32_t position = 1;
-  std::string name, value;
-  while (ScanAttribute(tagText, position, name, value) == asOk) {
-    for (char& c : name) c = AsciiLower(c);
-    FAttributes.emplace_back(name, value);
+TAttributeList::TAttributeList(std::string_view tagText) { Scan(tagText); }
+
+void TAttributeList::Scan(std::string_view tagText) {
+  FAttributes.clear();
+  for (std::size_t i = 0; i < tagText.size();) {
+    auto& [name, value] = FAttributes.emplace_back();  // scanned in place
+    if (ScanAttributeAt(tagText, i, name, value) != asOk) {
+      FAttributes.pop_back();
+      break;
+    }
   }
 }
 
 std::string_view TAttributeList::Value(std::string_view attributeName) const {
-  for (const auto& [name, value] : FAttributes) {
-    if (name.size() != attributeName.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; same && i < name.size(); ++i) same = name[i] == AsciiLower(attributeName[i]);
-    if (same) return value;
-  }
+  for (const auto& [name, value] : FAttributes)
+    if (SameTextAscii(name, attributeName)) return value;
   return {};
 }
 
@@ -242,6 +241,37 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
   if (position < 1) position = 1;
   const bool pointIsSeparator = separatorMode == dsPoint || separatorMode == dsPointOrComma;
   const bool commaIsSeparator = separatorMode == dsComma || separatorMode == dsPointOrComma;
+  auto isSeparator = [&](char c) { return (c == '.' && pointIsSeparator) || (c == ',' && commaIsSeparator); };
+
+  // The common form [blanks][sign]digits[separator digits], ended by a character that ends the
+  // number in the state machine below (not a separator, nor an 'E' when exponents are
+  // allowed), gives the text as it stands: read it without the machine.
+  {
+    const std::size_t n = text.size();
+    std::size_t i = static_cast<std::size_t>(position - 1);
+    while (i < n && text[i] == ' ') ++i;
+    const std::size_t start = i;
+    if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
+    const std::size_t digits = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    bool simple = i > digits;
+    std::size_t separatorAt = n;
+    if (simple && i < n && isSeparator(text[i])) {
+      separatorAt = i++;
+      while (i < n && IsDigit(text[i])) ++i;
+    }
+    if (simple && i < n && (isSeparator(text[i]) || (exponentAllowed && AsciiUpper(text[i]) == 'E'))) simple = false;
+    char buffer[64];
+    if (simple && i - start < sizeof buffer) {
+      std::size_t len = i - start;
+      text.copy(buffer, len, start);
+      if (separatorAt < n) buffer[separatorAt - start] = '.';
+      if (buffer[len - 1] == '.') buffer[len++] = '0';
+      position = static_cast<std::int32_t>(i + 1);
+      return ConvertNumber(std::string_view(buffer, len));
+    }
+  }
+
   std::string number;
   int exponent = 0;
   State state = State::Start;
@@ -249,7 +279,7 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
     const char c = static_cast<std::size_t>(position) <= text.size()
                        ? AsciiUpper(text[static_cast<std::size_t>(position - 1)])
                        : 'Z';  // past the end
-    const bool separator = (c == '.' && pointIsSeparator) || (c == ',' && commaIsSeparator);
+    const bool separator = isSeparator(c);
     const bool blank = c == ' ';
     const bool sign = c == '+' || c == '-';
     const bool digit = IsDigit(c);

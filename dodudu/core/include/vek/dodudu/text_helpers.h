@@ -10,6 +10,7 @@
 // did not use.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,15 +77,24 @@ std::string ExtractAttributeValue(std::string_view tagText, std::string_view att
 
 /// All attributes of a tag's text, scanned once: looking a name up here gives exactly what
 /// ExtractAttributeValue gives, at the cost of one scan for all names instead of one per name.
+/// The list refers to the tag's text (it copies nothing): the text must outlive it.
 class TAttributeList {
  public:
-  /// Scans `tagText` with ScanAttribute until the first status other than asOk.
+  /// An empty list.
+  TAttributeList() = default;
+  /// Scans `tagText` as ScanAttribute does until the first status other than asOk.
   explicit TAttributeList(std::string_view tagText);
+  /// Replaces the list by the attributes of another tag's text (reusing its storage, so that a
+  /// reader of many tags allocates once).
+  void Scan(std::string_view tagText);
   /// The value of the first attribute named `attributeName` (ASCII case ignored), or "".
   std::string_view Value(std::string_view attributeName) const;
+  /// Every attribute as scanned, in text order: its name (stripped of blanks, letter case as
+  /// written) and its value. Where a name occurs twice, Value gives the first.
+  std::span<const std::pair<std::string_view, std::string_view>> Items() const { return FAttributes; }
 
  private:
-  std::vector<std::pair<std::string, std::string>> FAttributes;  // names in lower case
+  std::vector<std::pair<std::string_view, std::string_view>> FAttributes;  // views into the text
 };
 
 /// Reads a decimal integer from `position`: blanks are skipped while the position is before the
