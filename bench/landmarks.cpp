@@ -4,7 +4,7 @@
 // test, all over 100 000 landmarks in the same run.
 
 #include <vek/dodudu/landmark_list.h>
-#include <vek/dodudu/tag_table.h>
+#include <vek/dodudu/xml_tags.h>
 #include <vek/dodudu/text_helpers.h>
 #include <vek/support/date_time.h>
 #include <vek/support/tag_reader.h>
@@ -77,7 +77,7 @@ void BM_ReadTags(benchmark::State& state) {
     TTextFile f;
     f.OpenRead(name);
     std::size_t tags = 0;
-    while (ReadNextTagInTextFile(f, DodUduTags, DodUduTagHighest, attributes, content) != DodUduTagHighest) ++tags;
+    while (ReadNextTagInTextFile(f, XmlTagTable, XmlTagHighestIndex, attributes, content) != XmlTagHighestIndex) ++tags;
     benchmark::DoNotOptimize(tags);
   }
   state.SetItemsProcessed(state.iterations() * kCount);
@@ -94,8 +94,8 @@ void BM_ReadTagsAndAttributes(benchmark::State& state) {
     f.OpenRead(name);
     std::size_t count = 0;
     for (int tag;
-         (tag = ReadNextTagInTextFile(f, DodUduTags, DodUduTagHighest, attributes, content)) != DodUduTagHighest;)
-      if (tag == dtLandmark) {
+         (tag = ReadNextTagInTextFile(f, XmlTagTable, XmlTagHighestIndex, attributes, content)) != XmlTagHighestIndex;)
+      if (tag == xtLandmark) {
         list.Scan(attributes);
         count += list.Items().size();
       }

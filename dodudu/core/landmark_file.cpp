@@ -1,7 +1,7 @@
 // The landmark file: reading a landmark block into the list and writing the list as one.
 
 #include <vek/dodudu/landmark_list.h>
-#include <vek/dodudu/tag_table.h>
+#include <vek/dodudu/xml_tags.h>
 #include <vek/dodudu/text_helpers.h>
 #include <vek/support/ascii.h>
 #include <vek/support/cp1252.h>
@@ -225,7 +225,7 @@ void AppendLandMarkTag(std::string& line, const TLandMark& lm) {
   const TSymbolProperties& s = lm.SymbolProps;
   const TLMTextProperties& c = lm.Caption;
   line = "<";
-  line += DodUduTags[dtLandmark];
+  line += XmlTagTable[xtLandmark];
   AppendAttribute(line, "lat", NumberText(lm.Latitude));
   AppendAttribute(line, "long", NumberText(lm.Longitude));
   AppendAttribute(line, "alti", NumberText(lm.Altitude));
@@ -263,14 +263,14 @@ void AppendLandMarkTag(std::string& line, const TLandMark& lm) {
 
 bool TLandMarkList::ReadLandMarksFromOpenXMLFile(TTextFile& F, std::string_view DataID) {
   CheckChangeAllowed();
-  if (!FindBlockHeader(F, DodUduTags[dtGmLandmarks], DataID)) return false;
+  if (!FindBlockHeader(F, XmlTagTable[xtGmLandmarks], DataID)) return false;
   ClearStorage();
   std::string attributes, content;
   TAttributeList list;
   for (;;) {
-    const int tag = ReadNextTagInTextFile(F, DodUduTags, DodUduTagHighest, attributes, content);
-    if (tag == dtDoduduEnd || tag == dtInvalidTag) break;
-    if (tag != dtLandmark) continue;
+    const int tag = ReadNextTagInTextFile(F, XmlTagTable, XmlTagHighestIndex, attributes, content);
+    if (tag == xtDoduduEnd || tag == xtInvalidTag) break;
+    if (tag != xtLandmark) continue;
     list.Scan(attributes);
     TLandMark lm;
     LandMarkFromAttributes(list, lm);
@@ -293,15 +293,15 @@ void TLandMarkList::WriteLandMarksToOpenXMLFile(TTextFile& F, bool Declaration, 
   if (Declaration) F.WriteLn("<?xml version=\"1.0\"?>");
   F.WriteLn();
   F.WriteLn("<!-- TDodUdu Landmarks / VEK Component Suite -->");
-  F.WriteLn("<" + DodUduTags[dtGmLandmarks] + " sig=\"VERIRorar\" vers=\"1.0\" id=\"" +
+  F.WriteLn("<" + XmlTagTable[xtGmLandmarks] + " sig=\"VERIRorar\" vers=\"1.0\" id=\"" +
             QuotableText(Utf8ToCp1252(DataID)) + "\">");
   std::string line;
   for (const TLandMark& lm : FLandMarks) {
     AppendLandMarkTag(line, lm);
     F.WriteLn(line);
   }
-  F.WriteLn("<" + DodUduTags[dtGmLandmarksEnd] + ">");
-  F.WriteLn("<" + DodUduTags[dtDoduduEnd] + ">");
+  F.WriteLn("<" + XmlTagTable[xtGmLandmarksEnd] + ">");
+  F.WriteLn("<" + XmlTagTable[xtDoduduEnd] + ">");
 }
 
 void TLandMarkList::SaveLandmarks(std::string_view FileName, std::string_view DataID) const {

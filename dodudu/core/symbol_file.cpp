@@ -1,7 +1,7 @@
 // The symbol file of TSymbolRepository: writing it and reading a block back.
 
 #include <vek/dodudu/symbol_repository.h>
-#include <vek/dodudu/tag_table.h>
+#include <vek/dodudu/xml_tags.h>
 #include <vek/dodudu/text_helpers.h>
 #include <vek/support/ascii.h>
 #include <vek/support/cp1252.h>
@@ -41,7 +41,7 @@ TSymbol SymbolFromAttributes(std::string_view tagText) {
 
 std::string SymbolLine(const TSymbol& s) {
   const TSymbolProperties& p = s.Properties;
-  std::string line = "<" + DodUduTags[dtSymbol];
+  std::string line = "<" + XmlTagTable[xtSymbol];
   AppendAttribute(line, "element", LMTypeName(p.Kind));
   AppendAttribute(line, "name", QuotableText(s.Name.Bytes()));
   AppendAttribute(line, "category", std::to_string(s.Category));
@@ -63,10 +63,10 @@ void TSymbolRepository::StoreOnFile(std::string_view FName, std::string_view Dat
   f.WriteLn("<?xml version=\"1.0\"?>");
   f.WriteLn();
   f.WriteLn("<!-- TDodUdu Landmark Repository / VEK Component Suite -->");
-  f.WriteLn("<" + DodUduTags[dtLmSymbols] + " sig=\"VERIRorar\" vers=\"1.0\" id=\"" +
+  f.WriteLn("<" + XmlTagTable[xtLmSymbols] + " sig=\"VERIRorar\" vers=\"1.0\" id=\"" +
             QuotableText(Utf8ToCp1252(DataID)) + "\">");
   for (std::int32_t i = 0; i < FNEntries; ++i) f.WriteLn(SymbolLine(FSymbols[static_cast<std::size_t>(i)]));
-  f.WriteLn("<" + DodUduTags[dtLmSymbolsEnd] + ">");
+  f.WriteLn("<" + XmlTagTable[xtLmSymbolsEnd] + ">");
   f.Close();
 }
 
@@ -79,14 +79,14 @@ bool TSymbolRepository::LoadFromFile(std::string_view FName, std::string_view Da
 }
 
 bool TSymbolRepository::ReadFromOpenXMLFile(TTextFile& F, std::string_view DataID) {
-  if (!FindBlockHeader(F, DodUduTags[dtLmSymbols], DataID)) return false;
+  if (!FindBlockHeader(F, XmlTagTable[xtLmSymbols], DataID)) return false;
   Resize(FSymbols, 1000);
   FNEntries = 0;
   std::string attributes, content;
   for (;;) {
-    const int tag = ReadNextTagInTextFile(F, DodUduTags, DodUduTagHighest, attributes, content);
-    if (tag == dtDoduduEnd || tag == dtInvalidTag) break;
-    if (tag != dtSymbol) continue;
+    const int tag = ReadNextTagInTextFile(F, XmlTagTable, XmlTagHighestIndex, attributes, content);
+    if (tag == xtDoduduEnd || tag == xtInvalidTag) break;
+    if (tag != xtSymbol) continue;
     if (FNEntries >= std::numeric_limits<std::int32_t>::max() - 1000)
       throw EVEKDodUduError(ComponentMessage(Name(), "insufficient memory"));
     const std::int32_t n = FNEntries + 1;
