@@ -264,7 +264,7 @@ void AppendLandMarkTag(std::string& line, const TLandMark& lm) {
 bool TLandMarkList::ReadLandMarksFromOpenXMLFile(TTextFile& F, std::string_view DataID) {
   CheckChangeAllowed();
   if (!FindBlockHeader(F, XmlTagTable[xtGmLandmarks], DataID)) return false;
-  ClearStorage();
+  ClearStorage(/*KeepMemory=*/true);
   std::string attributes, content;
   TAttributeList list;
   for (;;) {
@@ -272,9 +272,7 @@ bool TLandMarkList::ReadLandMarksFromOpenXMLFile(TTextFile& F, std::string_view 
     if (tag == xtDoduduEnd || tag == xtInvalidTag) break;
     if (tag != xtLandmark) continue;
     list.Scan(attributes);
-    TLandMark lm;
-    LandMarkFromAttributes(list, lm);
-    Append(std::move(lm));
+    LandMarkFromAttributes(list, AppendEmpty());
   }
   return true;
 }

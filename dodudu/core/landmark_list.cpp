@@ -66,10 +66,10 @@ void TLandMarkList::SetCapacity(std::int32_t n) {
   FCapacity = n;
 }
 
-void TLandMarkList::ClearStorage() {
+void TLandMarkList::ClearStorage(bool KeepMemory) {
   FLandMarks.clear();
   FCapacity = CapacityStep;
-  if (FLandMarks.capacity() == static_cast<std::size_t>(CapacityStep)) return;
+  if (KeepMemory || FLandMarks.capacity() == static_cast<std::size_t>(CapacityStep)) return;
   try {
     std::vector<TLandMark> fresh;
     fresh.reserve(CapacityStep);
@@ -95,9 +95,9 @@ void TLandMarkList::Append(const TLandMark& LandMark) {
   }
 }
 
-void TLandMarkList::Append(TLandMark&& LandMark) {
+TLandMark& TLandMarkList::AppendEmpty() {
   GrowForOneMore();
-  FLandMarks.push_back(std::move(LandMark));  // within the reserved storage: allocates nothing
+  return FLandMarks.emplace_back();  // within the reserved storage: allocates nothing
 }
 
 bool TLandMarkList::Ask(TLandMarkAction Action, const TLandMark& LandMark) {

@@ -5,9 +5,11 @@
 #include <vek/support/ascii.h>
 #include <vek/support/rounding.h>
 #include <vek/support/streams.h>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace vek {
@@ -124,17 +126,40 @@ std::string ReadStreamLine(TStream& stream, bool& end, std::int32_t mode) {
 
 namespace {
 
+// Index of the first byte of text[from..] that is one of the stop bytes (two or three of them;
+// a zero byte in Stops means "unused"), or text.size(). Eight bytes are tested at a time, so a
+// short run ends after one test instead of a loop per byte.
+template <char Stop1, char Stop2, char Stop3 = Stop2>
+std::size_t FindStop(std::string_view text, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = from;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    const std::uint64_t hits = zeroBytes(word ^ (kOnes * static_cast<unsigned char>(Stop1))) |
+                               zeroBytes(word ^ (kOnes * static_cast<unsigned char>(Stop2))) |
+                               zeroBytes(word ^ (kOnes * static_cast<unsigned char>(Stop3)));
+    // The lowest flagged byte is exact (flags above a true hit may be false ones).
+    if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+  }
+  while (i < n && p[i] != Stop1 && p[i] != Stop2 && p[i] != Stop3) ++i;
+  return i;
+}
+
 // The state machine of ScanAttribute over runs of characters: from the 0-based index i, gives
 // the name (stripped of blanks) and the value as views into tagText, and leaves i behind the
 // character that ended the scan (or at the end). i must lie within the text.
-std::int32_t ScanAttributeAt(std::string_view tagText, std::size_t& i, std::string_view& name,
+[[gnu::always_inline]] inline std::int32_t ScanAttributeAt(std::string_view tagText, std::size_t& i, std::string_view& name,
                              std::string_view& value) {
   const std::size_t n = tagText.size();
   std::int32_t status = asOk;
   value = {};
   // Name: every character up to '"' or '='.
-  std::size_t stop = i;
-  while (stop < n && tagText[stop] != '"' && tagText[stop] != '=') ++stop;
+  const std::size_t stop = FindStop<'"', '='>(tagText, i);
   name = tagText.substr(i, stop - i);
   if (stop == n) {
     i = n;
@@ -146,16 +171,14 @@ std::int32_t ScanAttributeAt(std::string_view tagText, std::size_t& i, std::stri
     while (i < n && tagText[i] == ' ') ++i;  // blanks after '='
     if (i < n) {
       if (tagText[i] == '"') {  // quoted value: everything up to the next '"'
-        std::size_t close = i + 1;
-        while (close < n && tagText[close] != '"') ++close;
+        const std::size_t close = FindStop<'"', '"'>(tagText, i + 1);
         value = tagText.substr(i + 1, close - i - 1);
         i = close == n ? n : close + 1;
       } else if (tagText[i] == '=') {
         status = asDoubleEquals;
         ++i;
       } else {  // plain value: up to a blank, '"' or '='
-        std::size_t end = i;
-        while (end < n && tagText[end] != ' ' && tagText[end] != '"' && tagText[end] != '=') ++end;
+        const std::size_t end = FindStop<' ', '"', '='>(tagText, i);
         value = tagText.substr(i, end - i);
         if (end < n && tagText[end] == '=') status = asEqualsInValue;
         i = end == n ? n : end + 1;
@@ -253,14 +276,26 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
     const std::size_t start = i;
     if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
     const std::size_t digits = i;
-    while (i < n && IsDigit(text[i])) ++i;
+    std::uint64_t mantissa = 0;  // the digits as an integer while there are at most 15 of them
+    while (i < n && IsDigit(text[i])) mantissa = mantissa * 10 + static_cast<unsigned>(text[i++] - '0');
     bool simple = i > digits;
     std::size_t separatorAt = n;
     if (simple && i < n && isSeparator(text[i])) {
       separatorAt = i++;
-      while (i < n && IsDigit(text[i])) ++i;
+      while (i < n && IsDigit(text[i])) mantissa = mantissa * 10 + static_cast<unsigned>(text[i++] - '0');
     }
     if (simple && i < n && (isSeparator(text[i]) || (exponentAllowed && AsciiUpper(text[i]) == 'E'))) simple = false;
+    const std::size_t digitCount = i - digits - (separatorAt < n ? 1 : 0);
+    if (simple && digitCount <= 15) {
+      // Both the digits and the power of ten are exact Doubles, so one correctly rounded
+      // division gives the correctly rounded value of the decimal text.
+      static constexpr double kPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      const std::size_t fractionDigits = separatorAt < n ? i - separatorAt - 1 : 0;
+      const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+      position = static_cast<std::int32_t>(i + 1);
+      return text[start] == '-' ? -magnitude : magnitude;
+    }
     char buffer[64];
     if (simple && i - start < sizeof buffer) {
       std::size_t len = i - start;

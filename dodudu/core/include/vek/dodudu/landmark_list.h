@@ -243,15 +243,17 @@ class TLandMarkList {
   bool Ask(TLandMarkAction Action, const TLandMark& LandMark);
   // Appends a landmark with the capacity rule (no event, no repaint).
   void Append(const TLandMark& LandMark);
-  void Append(TLandMark&& LandMark);
+  // Appends an empty landmark with the capacity rule and returns it, to be filled in place.
+  TLandMark& AppendEmpty();
   // Makes room for one more landmark by the capacity rule.
   void GrowForOneMore();
   // Adds a candidate: asks, appends and repaints.
   void AddCandidate(const TLandMark& Candidate);
   // Sets the capacity (storage for at least n landmarks); raises "insufficient memory".
   void SetCapacity(std::int32_t n);
-  // Discards every landmark: count 0, capacity 1000.
-  void ClearStorage();
+  // Discards every landmark: count 0, capacity 1000. The memory of a large list is given back
+  // unless KeepMemory (a load, which is about to fill the list again, keeps it).
+  void ClearStorage(bool KeepMemory = false);
   // Removes landmark i (1-based) by moving the last one into its slot.
   void RemoveByMovingLast(std::int32_t i);
   // The shared body of the radius, rectangle and class removals.
