@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 
 namespace vek::gdb {
 namespace {
@@ -71,16 +70,6 @@ bool PayloadInside(const TgdbData& d, std::int64_t dataFileSize) {
   return bytes >= 0 && std::int64_t{d.BlobOffset} + bytes <= dataFileSize;
 }
 
-double BoxHeightBound(const TgdbData& d) {
-  const double h = static_cast<double>(d.LatHigh) - static_cast<double>(d.LatLow);
-  return h >= 0 ? std::nextafter(h, std::numeric_limits<double>::infinity()) : 0;
-}
-
-double BoxWidthBound(const TgdbData& d) {
-  const double w = static_cast<double>(d.LongHigh) - static_cast<double>(d.LongLow);
-  return w >= 0 ? std::nextafter(w, std::numeric_limits<double>::infinity()) : 0;
-}
-
 TExamination Examine(TContents& c, bool repair) {
   TExamination ex;
   auto note = [&](std::string text, const char* repairText) {
@@ -118,8 +107,6 @@ TExamination Examine(TContents& c, bool repair) {
   for (std::size_t r = 0; r < n; ++r) {
     const TgdbData& d = items[r];
     highestStored = std::max(highestStored, d.ItemId);
-    ex.maxBoxHeight = std::max(ex.maxBoxHeight, BoxHeightBound(d));
-    ex.maxBoxWidth = std::max(ex.maxBoxWidth, BoxWidthBound(d));
     if (!IsKnownItemKind(d.ItemKind)) noteRecord(r, "unknown item kind " + Num(static_cast<int>(d.ItemKind)));
     if (d.ItemId <= 0) noteRecord(r, "item ID " + Num(d.ItemId) + " is not positive");
     if (!PayloadInside(d, c.dataFileSize))

@@ -49,17 +49,11 @@ struct TExamination {
   bool interruptedDeletionFinished = false;  ///< the repeated last record was dropped from items
   std::array<bool, 5> indexRebuilt{};        ///< index k was rebuilt from the items
   bool highestIdRaised = false;              ///< header.HighestID was raised to the highest stored ID
-  double maxBoxHeight = 0, maxBoxWidth = 0;
 };
 
 /// Examines contents against the invariants. With repair, finishes an interrupted deletion (a last
 /// record that repeats an earlier one byte for byte), rebuilds the indexes that disagree with the
 /// items and raises HighestID, and says so in the findings; without, only reports.
 TExamination Examine(TContents& contents, bool repair);
-
-/// Upper bounds of LatHigh - LatLow and LongHigh - LongLow of a record's box (0 for an empty or
-/// NaN box), rounded up so that a query window widened by them misses no item.
-double BoxHeightBound(const TgdbData& d);
-double BoxWidthBound(const TgdbData& d);
 
 }  // namespace vek::gdb

@@ -94,7 +94,7 @@ void TGeoDB::AppendToIndexes(std::int32_t DBEntry, const TgdbData& Data) {
   FIx2LatHi.push_back({Data.LatHigh, r});
   FIx3LongLo.push_back({Data.LongLow, r});
   FIx4LongHi.push_back({Data.LongHigh, r});
-  NoteBoxExtent(Data);
+  FBoxOrderValid = false;
 }
 
 void TGeoDB::RemoveIndexEntries(std::int32_t DBEntry) {
@@ -105,6 +105,7 @@ void TGeoDB::RemoveIndexEntries(std::int32_t DBEntry) {
   EraseEntryOf(FIx3LongLo, DBEntry - 1);
   EraseEntryOf(FIx4LongHi, DBEntry - 1);
   FIxSorted = FIx0ItemId.size();
+  FBoxOrderValid = false;
 }
 
 void TGeoDB::RenumberIndexEntries(std::int32_t From, std::int32_t To) {
@@ -114,11 +115,7 @@ void TGeoDB::RenumberIndexEntries(std::int32_t From, std::int32_t To) {
   Renumber(FIx2LatHi, From, To);
   Renumber(FIx3LongLo, From, To);
   Renumber(FIx4LongHi, From, To);
-}
-
-void TGeoDB::NoteBoxExtent(const TgdbData& Data) {
-  FMaxBoxHeight = std::max(FMaxBoxHeight, gdb::BoxHeightBound(Data));
-  FMaxBoxWidth = std::max(FMaxBoxWidth, gdb::BoxWidthBound(Data));
+  FBoxOrderValid = false;
 }
 
 void TGeoDB::RebuildIndexes() {
@@ -128,8 +125,7 @@ void TGeoDB::RebuildIndexes() {
   FIx3LongLo = gdb::BuildLLIndex(FSumData, 3);
   FIx4LongHi = gdb::BuildLLIndex(FSumData, 4);
   FIxSorted = FSumData.size();
-  FMaxBoxHeight = FMaxBoxWidth = 0;
-  for (const TgdbData& d : FSumData) NoteBoxExtent(d);
+  FBoxOrderValid = false;
 }
 
 void TGeoDB::RecalcIndexes() {

@@ -75,7 +75,8 @@ void TGeoDB::CloseDatabase() {
   FIx3LongLo.clear();
   FIx4LongHi.clear();
   FIxSorted = 0;
-  FMaxBoxHeight = FMaxBoxWidth = 0;
+  FBoxOrderValid = false;
+  FBoxTiers.clear();
   FOpenFindings.clear();
 }
 
@@ -124,8 +125,7 @@ void TGeoDB::OpenDatabase(const std::string& Name) {
   FIx3LongLo = std::move(c.ixLL[2]);
   FIx4LongHi = std::move(c.ixLL[3]);
   FIxSorted = FSumData.size();
-  FMaxBoxHeight = ex.maxBoxHeight;
-  FMaxBoxWidth = ex.maxBoxWidth;
+  FBoxOrderValid = false;
   FOpenFindings = std::move(findings);
 }
 

@@ -3,6 +3,7 @@
 #include <vek/geodb/geodb.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -16,19 +17,9 @@ std::string_view WithoutTrailingSpaces(std::string_view s) {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// The positions [first, last) of the entries whose key lies in lo..hi.
-struct TKeyRange {
-  const std::vector<TIxLLRec>* index;
-  std::size_t first, last;
-  std::size_t Count() const { return last - first; }
-};
-
-TKeyRange KeyRange(const std::vector<TIxLLRec>& ix, double lo, double hi) {
-  // Keys are ordered ascending with NaN last; a NaN key lies in no range.
-  const auto first = std::partition_point(ix.begin(), ix.end(), [&](const TIxLLRec& e) { return e.LLValue < lo; });
-  const auto last = std::partition_point(first, ix.end(), [&](const TIxLLRec& e) { return e.LLValue <= hi; });
-  return {&ix, static_cast<std::size_t>(first - ix.begin()), static_cast<std::size_t>(last - ix.begin())};
-}
+// Upper limits of the largest side of the boxes of each tier of SearchBox, in degrees.
+constexpr std::array<double, 6> kTierLimits = {0.25, 1, 4, 16, 64, kInf};
+constexpr std::uint8_t kNoTier = 255;
 
 }  // namespace
 
@@ -46,30 +37,66 @@ std::int32_t TGeoDB::SearchData(const TgdbName& Name, TgdbItem ItemType, std::in
 
 std::int32_t TGeoDB::SearchData(const TgdbName& Name) const { return SearchData(Name, TgdbItem::gitUndefined, 1, 0); }
 
+void TGeoDB::BuildBoxOrder() const {
+  MergePendingIndexEntries();
+  FBoxTiers.assign(kTierLimits.size(), TBoxTier());
+  // Each box goes to the tier of its largest side; boxes that meet no window are left out.
+  std::vector<std::uint8_t> tierOf(FSumData.size());
+  for (std::size_t r = 0; r < FSumData.size(); ++r) {
+    const TgdbData& d = FSumData[r];
+    const double h = static_cast<double>(d.LatHigh) - static_cast<double>(d.LatLow);
+    const double w = static_cast<double>(d.LongHigh) - static_cast<double>(d.LongLow);
+    if (!(h >= 0 && w >= 0)) {  // inverted or NaN
+      tierOf[r] = kNoTier;
+      continue;
+    }
+    std::size_t t = 0;
+    while (std::max(h, w) > kTierLimits[t]) ++t;
+    tierOf[r] = static_cast<std::uint8_t>(t);
+    TBoxTier& tier = FBoxTiers[t];
+    // Rounded up: the difference of two Singles in Doubles may have been rounded down.
+    tier.MaxHeight = std::max(tier.MaxHeight, std::nextafter(h, kInf));
+    tier.MaxWidth = std::max(tier.MaxWidth, std::nextafter(w, kInf));
+  }
+  auto distribute = [&](const std::vector<TIxLLRec>& ix, std::vector<TOrderedBox> TBoxTier::*order) {
+    for (const TIxLLRec& e : ix) {
+      const auto r = static_cast<std::size_t>(e.index);
+      if (tierOf[r] == kNoTier) continue;
+      const TgdbData& d = FSumData[r];
+      (FBoxTiers[tierOf[r]].*order).push_back({d.LatLow, d.LatHigh, d.LongLow, d.LongHigh, e.index + 1});
+    }
+  };
+  distribute(FIx1LatLo, &TBoxTier::ByLatLow);
+  distribute(FIx3LongLo, &TBoxTier::ByLongLow);
+  FBoxOrderValid = true;
+}
+
 std::vector<std::int32_t> TGeoDB::SearchBox(double LatLow, double LatHigh, double LongLow, double LongHigh) const {
   std::vector<std::int32_t> hits;
   if (FSumData.empty() || !(LatLow <= LatHigh) || !(LongLow <= LongHigh)) return hits;
-  MergePendingIndexEntries();
-  // An item meets the window when LatLow <= window LatHigh and LatHigh >= window LatLow (and the
-  // same in longitude). Its LatLow is at least its LatHigh - FMaxBoxHeight, so the items meeting the
-  // window have LatLow in [window LatLow - H, window LatHigh]; likewise for the other three edges.
-  // The bounds are rounded outwards.
-  const double southOfWindow = std::nextafter(LatLow - FMaxBoxHeight, -kInf);
-  const double northOfWindow = std::nextafter(LatHigh + FMaxBoxHeight, kInf);
-  const double westOfWindow = std::nextafter(LongLow - FMaxBoxWidth, -kInf);
-  const double eastOfWindow = std::nextafter(LongHigh + FMaxBoxWidth, kInf);
-  const TKeyRange ranges[] = {KeyRange(FIx1LatLo, southOfWindow, LatHigh), KeyRange(FIx2LatHi, LatLow, northOfWindow),
-                              KeyRange(FIx3LongLo, westOfWindow, LongHigh),
-                              KeyRange(FIx4LongHi, LongLow, eastOfWindow)};
-  const TKeyRange& best =
-      *std::min_element(std::begin(ranges), std::end(ranges),
-                        [](const TKeyRange& a, const TKeyRange& b) { return a.Count() < b.Count(); });
-  const std::vector<TIxLLRec>& ix = *best.index;
-  for (std::size_t i = best.first; i < best.last; ++i) {
-    const TgdbData& d = FSumData[static_cast<std::size_t>(ix[i].index)];
-    if (d.LatLow <= LatHigh && d.LatHigh >= LatLow && d.LongLow <= LongHigh && d.LongHigh >= LongLow &&
-        d.LatLow <= d.LatHigh && d.LongLow <= d.LongHigh)
-      hits.push_back(ix[i].index + 1);
+  if (!FBoxOrderValid) BuildBoxOrder();
+  using TBoxes = std::vector<TOrderedBox>;
+  // The boxes whose key lies in lo..hi (the boxes are in ascending order of the key).
+  auto range = [](const TBoxes& boxes, double lo, double hi, auto key) {
+    const auto first =
+        std::partition_point(boxes.begin(), boxes.end(), [&](const TOrderedBox& b) { return key(b) < lo; });
+    const auto last = std::partition_point(first, boxes.end(), [&](const TOrderedBox& b) { return key(b) <= hi; });
+    return std::pair(first, last);
+  };
+  for (const TBoxTier& tier : FBoxTiers) {
+    if (tier.ByLatLow.empty()) continue;
+    // A box of the tier meets the window when its LatLow <= LatHigh and its LatHigh >= LatLow
+    // (and the same in longitude); as its LatHigh is at most its LatLow + MaxHeight, its LatLow
+    // lies in [LatLow - MaxHeight, LatHigh]; likewise its LongLow. The lower bounds are rounded
+    // downwards, so that no box is lost to rounding.
+    const auto byLat = range(tier.ByLatLow, std::nextafter(LatLow - tier.MaxHeight, -kInf), LatHigh,
+                             [](const TOrderedBox& b) { return b.LatLow; });
+    const auto byLong = range(tier.ByLongLow, std::nextafter(LongLow - tier.MaxWidth, -kInf), LongHigh,
+                              [](const TOrderedBox& b) { return b.LongLow; });
+    const auto [first, last] = (byLat.second - byLat.first) <= (byLong.second - byLong.first) ? byLat : byLong;
+    for (auto b = first; b != last; ++b)
+      if (b->LatLow <= LatHigh && b->LatHigh >= LatLow && b->LongLow <= LongHigh && b->LongHigh >= LongLow)
+        hits.push_back(b->Entry);
   }
   std::sort(hits.begin(), hits.end());
   return hits;

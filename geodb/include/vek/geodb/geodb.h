@@ -147,12 +147,15 @@ class TGeoDB : public TComponent {
   /// LatLow..LatHigh × LongLow..LongHigh (degrees, edges included). A box or window whose low edge
   /// lies above its high edge (e.g. an empty polygon's box) meets nothing; NaN edges meet nothing;
   /// no wrap-around at ±180° is assumed.
-  /// Cost: the store tracks the largest box height H and width W of its items (an upper bound, it
-  /// only shrinks when the indexes are rebuilt); the query binary-searches the four edge indexes
-  /// for the ranges LatLow in [LatLow - H, LatHigh], LatHigh in [LatLow, LatHigh + H], LongLow in
-  /// [LongLow - W, LongHigh] and LongHigh in [LongLow, LongHigh + W], and tests the items of the
-  /// shortest range: O(log n + c + k log k) for c candidates and k hits. c grows with H and W, so
-  /// a few very large boxes make every query scan wider bands.
+  /// Cost: the store keeps the boxes that can meet a window (not empty, no NaN edge) in memory in
+  /// tiers by size (largest side up to 0.25°, 1°, 4°, 16°, 64°, beyond), each tier in the order of
+  /// index 1 (LatLow) and of index 3 (LongLow), and tracks each tier's largest box height H and
+  /// width W. An item of a tier that meets the window has its LatLow in [LatLow - H, LatHigh] and
+  /// its LongLow in [LongLow - W, LongHigh]: per tier the query binary-searches both ranges and
+  /// tests the boxes of the shorter one, one after the other. O(t log n + c + k log k) for t tiers,
+  /// c candidates and k hits; c grows with the window and with each tier's H and W, so a few
+  /// large boxes widen only their own tier's band. The first query after a change of the items
+  /// rebuilds the tiers from the indexes (O(n), about 40 bytes per item).
   std::vector<std::int32_t> SearchBox(double LatLow, double LatHigh, double LongLow, double LongHigh) const;
 
   // ---- Adding and replacing ----
@@ -350,7 +353,7 @@ class TGeoDB : public TComponent {
   void SaveIndex(int ix);
   void SaveAllIndexes();
   void SaveIndexesUnlessLazy();
-  void NoteBoxExtent(const TgdbData& Data);
+  void BuildBoxOrder() const;
   void RebuildIndexes();
   void CheckHasItems(const char* Accessor) const;
 
@@ -376,8 +379,19 @@ class TGeoDB : public TComponent {
   mutable std::vector<TIxItemIDRec> FIx0ItemId;
   mutable std::vector<TIxLLRec> FIx1LatLo, FIx2LatHi, FIx3LongLo, FIx4LongHi;
   mutable std::size_t FIxSorted = 0;
-  double FMaxBoxHeight = 0;  // upper bounds of LatHigh - LatLow and LongHigh - LongLow of all items
-  double FMaxBoxWidth = 0;
+  // For SearchBox: the boxes that can meet a window, in tiers by size, each tier in the order of
+  // index 1 (LatLow) and of index 3 (LongLow) with its largest box height and width; rebuilt from
+  // the indexes when FBoxOrderValid is false.
+  struct TOrderedBox {
+    float LatLow, LatHigh, LongLow, LongHigh;
+    std::int32_t Entry;
+  };
+  struct TBoxTier {
+    double MaxHeight = 0, MaxWidth = 0;
+    std::vector<TOrderedBox> ByLatLow, ByLongLow;
+  };
+  mutable std::vector<TBoxTier> FBoxTiers;
+  mutable bool FBoxOrderValid = false;
   TOnPercentDoneEvent FOnPercentDone;
   bool FOnPercDoneEnabled = true;
   TgdbSystemData FSystemData;
