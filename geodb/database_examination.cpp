@@ -84,8 +84,10 @@ TExamination Examine(TContents& c, bool repair) {
          nullptr);
 
   // A deletion writes the last record over the deleted one, then cuts the last record off; a
-  // crash in between leaves the last record twice.
-  if (items.size() >= 2) {
+  // crash in between leaves the last record twice. (Repeated copies at the end go the same way:
+  // they are byte for byte the same record.)
+  for (bool repeated = true; repeated && items.size() >= 2;) {
+    repeated = false;
     const TgdbData& last = items.back();
     for (std::size_t k = 0; k + 1 < items.size(); ++k) {
       if (items[k].ItemId != last.ItemId || !SameBytes(items[k], last)) continue;
@@ -93,6 +95,7 @@ TExamination Examine(TContents& c, bool repair) {
       if (repair) {
         items.pop_back();
         ex.interruptedDeletionFinished = true;
+        repeated = true;
       }
       break;
     }

@@ -139,10 +139,10 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, TMemoryStre
       const bool blob = d.ItemKind == TgdbItem::gitBLOB;
       const bool inside = gdb::PayloadInside(d, data.Size());
       if (blob && !inside) RaiseDamaged("RetrieveBLOB", "BLOB's data");
-      // The count at offset 112 where the kind has one and the file holds its data; else 0 (a
-      // town's bytes there mean nothing and must not size the stream).
-      const bool counted = blob || IsPolygonKind(d.ItemKind);
-      BlobStream.SetSize(counted && inside ? std::max(d.NumPoints, 0) : 0);
+      // The count at offset 112 where the kind has one and the data file holds its data; else 0
+      // (a town's bytes there mean nothing and must not size the stream).
+      const bool counted = blob || (IsPolygonKind(d.ItemKind) && d.BlobOffset >= 0 && inside);
+      BlobStream.SetSize(counted ? std::max(d.NumPoints, 0) : 0);
       BlobStream.SetPosition(0);
       if (blob) {
         MetaInfo = ReadMetaInfo(data, d.BlobOffset);
