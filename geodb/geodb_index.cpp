@@ -19,6 +19,9 @@ namespace {
 // Fewer appended entries than this are inserted one by one, more are sorted and merged.
 constexpr std::size_t kMaxInsertedOneByOne = 16;
 
+// Items added after the boxes of SearchBox were put in order that SearchBox tests one by one.
+constexpr std::size_t kMaxBoxesAdded = 4096;
+
 // The binary search shared by the searches: over all entries, the 0-based position p at which key
 // k would be inserted in front of the first larger key; when equal keys exist, the position of the
 // equal entry the search meets first. 0 for an empty index.
@@ -94,7 +97,10 @@ void TGeoDB::AppendToIndexes(std::int32_t DBEntry, const TgdbData& Data) {
   FIx2LatHi.push_back({Data.LatHigh, r});
   FIx3LongLo.push_back({Data.LongLow, r});
   FIx4LongHi.push_back({Data.LongHigh, r});
-  FBoxOrderValid = false;
+  if (FBoxOrderValid && FBoxesAdded.size() < kMaxBoxesAdded)
+    FBoxesAdded.push_back({Data.LatLow, Data.LatHigh, Data.LongLow, Data.LongHigh, DBEntry});
+  else
+    FBoxOrderValid = false;
 }
 
 void TGeoDB::RemoveIndexEntries(std::int32_t DBEntry) {

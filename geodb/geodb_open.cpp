@@ -77,6 +77,7 @@ void TGeoDB::CloseDatabase() {
   FIxSorted = 0;
   FBoxOrderValid = false;
   FBoxTiers.clear();
+  FBoxesAdded.clear();
   FOpenFindings.clear();
 }
 

@@ -40,10 +40,14 @@ std::int32_t TGeoDB::SearchData(const TgdbName& Name) const { return SearchData(
 void TGeoDB::BuildBoxOrder() const {
   MergePendingIndexEntries();
   FBoxTiers.assign(kTierLimits.size(), TBoxTier());
-  // Each box goes to the tier of its largest side; boxes that meet no window are left out.
+  // Each box goes to the tier of its largest side; boxes that meet no window are left out. The
+  // boxes are first copied in record order (a compact copy is gathered faster in index order).
+  std::vector<TOrderedBox> boxes(FSumData.size());
   std::vector<std::uint8_t> tierOf(FSumData.size());
+  std::vector<std::size_t> counts(FBoxTiers.size(), 0);
   for (std::size_t r = 0; r < FSumData.size(); ++r) {
     const TgdbData& d = FSumData[r];
+    boxes[r] = {d.LatLow, d.LatHigh, d.LongLow, d.LongHigh, static_cast<std::int32_t>(r + 1)};
     const double h = static_cast<double>(d.LatHigh) - static_cast<double>(d.LatLow);
     const double w = static_cast<double>(d.LongHigh) - static_cast<double>(d.LongLow);
     if (!(h >= 0 && w >= 0)) {  // inverted or NaN
@@ -53,21 +57,22 @@ void TGeoDB::BuildBoxOrder() const {
     std::size_t t = 0;
     while (std::max(h, w) > kTierLimits[t]) ++t;
     tierOf[r] = static_cast<std::uint8_t>(t);
+    ++counts[t];
     TBoxTier& tier = FBoxTiers[t];
     // Rounded up: the difference of two Singles in Doubles may have been rounded down.
     tier.MaxHeight = std::max(tier.MaxHeight, std::nextafter(h, kInf));
     tier.MaxWidth = std::max(tier.MaxWidth, std::nextafter(w, kInf));
   }
   auto distribute = [&](const std::vector<TIxLLRec>& ix, std::vector<TOrderedBox> TBoxTier::*order) {
+    for (std::size_t t = 0; t < FBoxTiers.size(); ++t) (FBoxTiers[t].*order).reserve(counts[t]);
     for (const TIxLLRec& e : ix) {
       const auto r = static_cast<std::size_t>(e.index);
-      if (tierOf[r] == kNoTier) continue;
-      const TgdbData& d = FSumData[r];
-      (FBoxTiers[tierOf[r]].*order).push_back({d.LatLow, d.LatHigh, d.LongLow, d.LongHigh, e.index + 1});
+      if (tierOf[r] != kNoTier) (FBoxTiers[tierOf[r]].*order).push_back(boxes[r]);
     }
   };
   distribute(FIx1LatLo, &TBoxTier::ByLatLow);
   distribute(FIx3LongLo, &TBoxTier::ByLongLow);
+  FBoxesAdded.clear();
   FBoxOrderValid = true;
 }
 
@@ -98,6 +103,10 @@ std::vector<std::int32_t> TGeoDB::SearchBox(double LatLow, double LatHigh, doubl
       if (b->LatLow <= LatHigh && b->LatHigh >= LatLow && b->LongLow <= LongHigh && b->LongHigh >= LongLow)
         hits.push_back(b->Entry);
   }
+  for (const TOrderedBox& b : FBoxesAdded)
+    if (b.LatLow <= LatHigh && b.LatHigh >= LatLow && b.LongLow <= LongHigh && b.LongHigh >= LongLow &&
+        b.LatLow <= b.LatHigh && b.LongLow <= b.LongHigh)
+      hits.push_back(b.Entry);
   std::sort(hits.begin(), hits.end());
   return hits;
 }

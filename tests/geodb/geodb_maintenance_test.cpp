@@ -73,48 +73,63 @@ TEST_F(MaintenanceTest, UpdateBasicDataKeepsIdentityAndPayload) {
   EXPECT_TRUE(CheckDatabaseFiles(base).empty());
 }
 
-// SearchBox against a plain scan of all records, on boxes of every kind of shape.
+// SearchBox against a plain scan of all records, on boxes of every kind of shape, after a bulk
+// import, after single adds (tested one by one until the next rebuild) and after deletions.
 TEST_F(MaintenanceTest, SearchBoxFindsExactlyTheBoxesThatMeetTheWindow) {
   Open();
   db.SetLazyWrite(true);
   std::mt19937 rng(3);
   std::uniform_real_distribution<float> lat(-89, 89), lon(-179, 179), size(0, 2);
-  for (int i = 0; i < 1500; ++i) {
-    const float la = lat(rng), lo = lon(rng);
-    switch (i % 5) {
-      case 0:
-        AddTown("t", la, lo);
-        break;
-      case 1:
-        AddRoad("r", Points({{la, lo}, {la + size(rng), lo + size(rng)}}));
-        break;
-      case 2:
-        db.AddBLOB("b", 0, 0, la, la + 20 * size(rng), lo, lo + 30 * size(rng), 0, 0, 0, {}, "", 0);
-        break;
-      case 3:
-        AddRoad("empty", {});  // an empty box meets nothing
-        break;
-      default:
-        db.AddBLOB("nan", 0, 0, std::nanf(""), la, lo, lo, 0, 0, 0, {}, "", 0);
+  auto addItems = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const float la = lat(rng), lo = lon(rng);
+      switch (i % 5) {
+        case 0:
+          AddTown("t", la, lo);
+          break;
+        case 1:
+          AddRoad("r", Points({{la, lo}, {la + size(rng), lo + size(rng)}}));
+          break;
+        case 2:
+          db.AddBLOB("b", 0, 0, la, la + 20 * size(rng), lo, lo + 30 * size(rng), 0, 0, 0, {}, "", 0);
+          break;
+        case 3:
+          AddRoad("empty", {});  // an empty box meets nothing
+          break;
+        default:
+          db.AddBLOB("nan", 0, 0, std::nanf(""), la, lo, lo, 0, 0, 0, {}, "", 0);
+      }
     }
-  }
-  db.DeleteData(10);
+  };
   std::uniform_real_distribution<double> wlat(-95, 95), wlon(-185, 185), wsize(0, 15);
-  for (int q = 0; q < 300; ++q) {
-    const double la = wlat(rng), lo = wlon(rng), h = q % 10 == 0 ? 0 : wsize(rng), w = wsize(rng);
-    std::vector<std::int32_t> expected;
-    for (std::int32_t e = 1; e <= db.NumEntries(); ++e) {
-      const TgdbData d = db.Data(e);
-      if (d.LatLow <= la + h && d.LatHigh >= la && d.LongLow <= lo + w && d.LongHigh >= lo && d.LatLow <= d.LatHigh &&
-          d.LongLow <= d.LongHigh)
-        expected.push_back(e);
+  auto expectExactHits = [&](int queries) {
+    for (int q = 0; q < queries; ++q) {
+      const double la = wlat(rng), lo = wlon(rng), h = q % 10 == 0 ? 0 : wsize(rng), w = wsize(rng);
+      std::vector<std::int32_t> expected;
+      for (std::int32_t e = 1; e <= db.NumEntries(); ++e) {
+        const TgdbData d = db.Data(e);
+        if (d.LatLow <= la + h && d.LatHigh >= la && d.LongLow <= lo + w && d.LongHigh >= lo && d.LatLow <= d.LatHigh &&
+            d.LongLow <= d.LongHigh)
+          expected.push_back(e);
+      }
+      ASSERT_EQ(db.SearchBox(la, la + h, lo, lo + w), expected) << q;
     }
-    ASSERT_EQ(db.SearchBox(la, la + h, lo, lo + w), expected) << q;
-  }
+  };
+  addItems(1500);
+  expectExactHits(200);
+  addItems(40);
+  expectExactHits(50);
+  db.DeleteData(10);
+  db.DeleteData(db.NumEntries() - 3);
+  expectExactHits(50);
   EXPECT_TRUE(db.SearchBox(10, 5, 0, 1).empty());  // an inverted window
   EXPECT_TRUE(db.SearchBox(std::nan(""), 5, 0, 1).empty());
-  // All but the empty and the NaN boxes (the entry deleted above was one of the NaN boxes).
-  EXPECT_EQ(db.SearchBox(-90, 90, -180, 180).size(), 900u);
+  std::int32_t meeting = 0;
+  for (std::int32_t e = 1; e <= db.NumEntries(); ++e) {
+    const TgdbData d = db.Data(e);
+    meeting += d.LatLow <= d.LatHigh && d.LongLow <= d.LongHigh;  // not empty, no NaN
+  }
+  EXPECT_EQ(db.SearchBox(-90, 90, -180, 180).size(), static_cast<std::size_t>(meeting));
 }
 
 TEST_F(MaintenanceTest, GarbageCollectionKeepsEveryItemAndDropsDeadBytes) {

@@ -154,8 +154,10 @@ class TGeoDB : public TComponent {
   /// its LongLow in [LongLow - W, LongHigh]: per tier the query binary-searches both ranges and
   /// tests the boxes of the shorter one, one after the other. O(t log n + c + k log k) for t tiers,
   /// c candidates and k hits; c grows with the window and with each tier's H and W, so a few
-  /// large boxes widen only their own tier's band. The first query after a change of the items
-  /// rebuilds the tiers from the indexes (O(n), about 40 bytes per item).
+  /// large boxes widen only their own tier's band. Items added since the tiers were built are
+  /// tested one by one (up to 4096 of them); the first query after more adds, or after a
+  /// deletion, a replacement or a change of a box, rebuilds the tiers from the indexes (O(n),
+  /// about 40 bytes per item; some 0.1 s for 1 000 000 items).
   std::vector<std::int32_t> SearchBox(double LatLow, double LatHigh, double LongLow, double LongHigh) const;
 
   // ---- Adding and replacing ----
@@ -169,7 +171,8 @@ class TGeoDB : public TComponent {
   /// Raises EVEKGeoDBError "AddData: cannot open database." when the header cannot be written,
   /// "AddData: no item ID left." when HighestID is 2147483647, "AddData: invalid BLOB data." for a
   /// negative size or a null PBLOBData with a positive size, "AddData: the data file cannot grow
-  /// beyond 2 GiB." when the payload's offset or size would not fit an Integer;
+  /// beyond 2 GiB." when the payload's offset would not fit an Integer, "AddData: the BLOB is
+  /// larger than 2147483647 bytes." for a source file or stream of that size;
   /// std::filesystem::filesystem_error for file errors (bytes already appended stay unreferenced).
   std::int32_t AddData(const TgdbName& Name, const TgdbPolygon& Polygon, bool ClosedLine, TgdbItem ItemKind,
                        std::uint8_t ClassNumber, TDateTime Date, std::int32_t StateFlag, float LatLow, float LatHigh,
@@ -391,6 +394,7 @@ class TGeoDB : public TComponent {
     std::vector<TOrderedBox> ByLatLow, ByLongLow;
   };
   mutable std::vector<TBoxTier> FBoxTiers;
+  mutable std::vector<TOrderedBox> FBoxesAdded;  // items added since the tiers were built
   mutable bool FBoxOrderValid = false;
   TOnPercentDoneEvent FOnPercentDone;
   bool FOnPercDoneEnabled = true;
