@@ -4,6 +4,8 @@
 #include <vek/support/date_time.h>
 #include <vek/support/errors.h>
 
+#include <functional>
+
 #include "geodb_fixture.h"
 
 namespace vek::testing {
@@ -155,6 +157,57 @@ TEST_F(StoreTest, StreamFormsTakeTheWholeMemory) {
   EXPECT_EQ(db.Data(e).Size, 3);
   EXPECT_EQ(NameOf(db.Data(e)), "t");
   EXPECT_EQ(Bytes(".vekgdd").substr(static_cast<std::size_t>(db.Data(e).BlobOffset) + 1024), "abc");
+}
+
+// Each typed form stores its own kind and closed flag (ClosedLine as given only for borders and cities).
+TEST_F(StoreTest, TypedFormsFixKindAndClosedFlag) {
+  Open();
+  const TgdbPolygon p = Points({{1, 1}, {2, 2}, {1, 3}});
+  struct Case {
+    std::function<void(std::int32_t)> replace;
+    TgdbItem kind;
+    bool closed;
+  };
+  const std::vector<Case> cases = {
+      {[&](std::int32_t e) { db.ReplaceBorder(e, N("x"), p, true, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, TgdbItem::gitBorder,
+       true},
+      {[&](std::int32_t e) { db.ReplaceCity(e, N("x"), p, false, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, TgdbItem::gitCity,
+       false},
+      {[&](std::int32_t e) { db.ReplaceLake(e, N("x"), p, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, TgdbItem::gitLake, true},
+      {[&](std::int32_t e) { db.ReplaceRiver(e, N("x"), p, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, TgdbItem::gitRiver, false},
+      {[&](std::int32_t e) { db.ReplaceRoad(e, N("x"), p, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, TgdbItem::gitRoad, false},
+      {[&](std::int32_t e) { db.ReplaceRoute(e, N("x"), p, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, TgdbItem::gitRoute, false},
+      {[&](std::int32_t e) {
+         db.ReplaceTown(e, N("x"), 0, 0, {1, 1}, 0, 0, 0);
+       },
+       TgdbItem::gitTown, false},
+  };
+  const std::int32_t adds[] = {db.AddBorder(N("a"), p, true, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+                               db.AddCity(N("a"), p, false, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+                               db.AddLake(N("a"), p, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+                               db.AddRiver(N("a"), p, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+                               db.AddRoad(N("a"), p, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+                               db.AddRoute(N("a"), p, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+                               AddTown("a", 1, 1)};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(db.Data(adds[i]).ItemKind, cases[i].kind) << i;
+    EXPECT_EQ(db.Data(adds[i]).Closed, cases[i].closed) << i;
+    AddTown("placeholder", 0, 0);
+    cases[i].replace(db.NumEntries());
+    EXPECT_EQ(db.Data(db.NumEntries()).ItemKind, cases[i].kind) << i;
+    EXPECT_EQ(db.Data(db.NumEntries()).Closed, cases[i].closed) << i;
+  }
+  // The BLOB replaces: from a file, from memory (above) and from a stream.
+  const std::int32_t e = AddTown("placeholder", 0, 0);
+  db.ReplaceBLOB(e, dir.WriteFile("r.bin", "12345"), 0, 0, 0, 0, 0, 0, 0, 0, 0, {});
+  EXPECT_EQ(db.Data(e).ItemKind, TgdbItem::gitBLOB);
+  EXPECT_EQ(db.Data(e).Size, 5);
+  EXPECT_EQ(NameOf(db.Data(e)), "r.bin");
+  TMemoryStream s;
+  s.WriteBuffer("xy", 2);
+  db.ReplaceBLOB(e, "s", 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, s);
+  EXPECT_EQ(db.Data(e).Size, 2);
+  EXPECT_EQ(db.Data(e).ItemId, e);
 }
 
 TEST_F(StoreTest, ReplaceKeepsIdsAndEntriesAndIgnoresBadEntries) {
