@@ -34,13 +34,19 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+// The folder of the database files, removed when the process exits (kept alive until then).
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
+  static const std::filesystem::path* const folder = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "vek_fuzz_geodb_XXXXXX").string();
     Check(mkdtemp(pattern.data()) != nullptr);
-    return std::filesystem::path(pattern);
+    return new std::filesystem::path(pattern);
   }();
-  return folder;
+  static const bool removedAtExit = std::atexit([] {
+                                      std::error_code ec;
+                                      std::filesystem::remove_all(*folder, ec);
+                                    }) == 0;
+  (void)removedAtExit;
+  return *folder;
 }
 
 void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
