@@ -84,10 +84,15 @@ void TGeoDB::GarbageCollection() {
     RemoveQuietly(gdsNew);
     throw;
   }
+  try {
+    std::filesystem::rename(gdsNew, ResolveFileName(FNameGDS));
+    std::filesystem::rename(gddNew, ResolveFileName(FNameGDD));
+    std::filesystem::remove(ResolveFileName(names.gcMarker));
+  } catch (...) {
+    CloseDatabase();  // the files on disk are between old and new until the next open finishes them
+    throw;
+  }
   FSumData = std::move(compacted);
-  std::filesystem::rename(gdsNew, ResolveFileName(FNameGDS));
-  std::filesystem::rename(gddNew, ResolveFileName(FNameGDD));
-  std::filesystem::remove(ResolveFileName(names.gcMarker));
   Progress(100);
 }
 

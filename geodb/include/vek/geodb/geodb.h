@@ -328,7 +328,9 @@ class TGeoDB : public TComponent {
   /// never a mixture (the next open finishes or discards the change). Entry numbers, IDs and
   /// indexes are unchanged. Progress 0, per entry, 100. Raises EVEKGeoDBError
   /// "GarbageCollection: entry N has data beyond the end of the data file." when a payload is
-  /// missing (nothing is changed then). Nothing happens when no database is open.
+  /// missing (nothing is changed then). When putting the new files in place fails after the
+  /// commit, the database is closed and the file error passes on (the next open finishes the
+  /// change). Nothing happens when no database is open.
   void GarbageCollection();
 
   /// Writes a readable text dump (UTF-8, CR LF) of the header, every record and the five indexes
