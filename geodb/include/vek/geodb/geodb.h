@@ -1,6 +1,6 @@
 #pragma once
 // TGeoDB: a file-based database of geographic items (borders, towns, cities, lakes, rivers, roads,
-// routes and binary large objects) with five sorted indexes, in the six files of records.h.
+// routes and binary large objects) with five sorted indexes, in the seven files of records.h.
 //
 // The item records and the five indexes are held in memory while a database is open; payloads
 // (points, BLOB contents) are read from the data file on demand. Entry numbers ("DBEntry") run
@@ -47,6 +47,7 @@
 
 namespace vek {
 
+/// The database component: one open database at a time, named by DBName (see above).
 class TGeoDB : public TComponent {
  public:
   /// A closed component: LazyWrite false, header HighestID 0, DBVersion 4, empty Description,

@@ -1,7 +1,7 @@
 #pragma once
 // The records of the geographic database files and the small functions on them.
 //
-// A database is six files sharing one base name:
+// A database is seven files sharing one base name:
 //   base.vekgds   item file: one TgdbData (120 bytes) per item, no header
 //   base.vekgdd   data file: TgdbSystemData (260 bytes), then the payloads of the items
 //   base.vekgi0   item-ID index: TIxItemIDRec entries sorted by ItemID
