@@ -1,0 +1,146 @@
+// libFuzzer target of the geographic database: a database whose files are made of fuzzed bytes is
+// opened (with its validation and repairs), searched, read, changed and closed.
+//
+// Input: up to nine chunks, each a 2-byte little-endian length followed by that many bytes (the
+// length 0xFFFF: the file does not exist; a length beyond the input takes the rest). The chunks are,
+// in order, the item file, the data file, the index files 0 to 4, and the new item and data files of
+// an interrupted garbage collection. A last byte, when there is one, says by its bit 0 whether the
+// commit marker of that garbage collection exists.
+//
+// Checked beyond "no crash, no sanitizer report": after opening, the files hold no index that
+// disagrees with the items (opening repairs every one), and the errors raised are only the
+// library's own and file errors.
+
+#include <vek/geodb/geodb.h>
+#include <vek/support/errors.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vek;
+
+const char* const kFiles[] = {".vekgds", ".vekgdd", ".vekgi0",    ".vekgi1",   ".vekgi2",
+                              ".vekgi3", ".vekgi4", ".vekgds.gc", ".vekgdd.gc"};
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+// The folder of the database files, removed when the process exits (kept alive until then).
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path* const folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vek_fuzz_geodb_XXXXXX").string();
+    Check(mkdtemp(pattern.data()) != nullptr);
+    return new std::filesystem::path(pattern);
+  }();
+  static const bool removedAtExit = std::atexit([] {
+                                      std::error_code ec;
+                                      std::filesystem::remove_all(*folder, ec);
+                                    }) == 0;
+  (void)removedAtExit;
+  return *folder;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// Lays the input out as the files of the database Folder()/db.
+std::string MakeDatabase(const std::uint8_t* data, std::size_t size) {
+  for (const auto& entry : std::filesystem::directory_iterator(Folder())) std::filesystem::remove_all(entry.path());
+  const std::string base = (Folder() / "db").string();
+  std::size_t pos = 0;
+  for (const char* ext : kFiles) {
+    if (size - pos < 2) break;
+    const std::size_t length = data[pos] | static_cast<std::size_t>(data[pos + 1]) << 8;
+    pos += 2;
+    if (length == 0xFFFF) continue;
+    const std::size_t n = std::min(length, size - pos);
+    WriteFile(base + ext, data + pos, n);
+    pos += n;
+  }
+  if (pos < size && (data[pos] & 1) != 0) WriteFile(base + ".vekgc", nullptr, 0);
+  return base;
+}
+
+void Exercise(TGeoDB& db, const std::string& base) {
+  const std::int32_t n = db.NumEntries();
+  for (const std::string& finding : CheckDatabaseFiles(base))
+    Check(finding.rfind("index ", 0) != 0 && finding.find("interrupted") == std::string::npos);
+
+  for (double v : {-1000.0, -90.0, 0.0, 45.5, 180.0, 1e30}) {
+    const std::int32_t p = db.GetClosestLatLowIx(v);
+    Check(p >= 1 && p <= n + 1);
+    Check(db.GetClosestLongHighIx(v) <= n + 1);
+  }
+  Check(db.GetClosestItemIDIx(3) <= n + 1);
+  for (std::int32_t id : {0, 1, 2, db.HighestID()}) {
+    const std::int32_t e = db.SearchForItemID(id);
+    Check(e == 0 || (e >= 1 && e <= n && db.Data(e).ItemId == id));
+  }
+  for (const auto& w : std::vector<std::array<double, 4>>{{-90, 90, -180, 180}, {0, 1, 0, 1}, {-10, 40, 5, 6}})
+    for (std::int32_t e : db.SearchBox(w[0], w[1], w[2], w[3])) Check(e >= 1 && e <= n);
+  if (n > 0) {
+    db.GetIxItemID(0);
+    db.GetIxLatHigh(n + 5);
+    db.GetIxLongLow(n / 2);
+    db.SearchData(db.Data(n).Name, TgdbItem::gitUndefined, 1, 0);
+  }
+
+  // Payloads of the first and last entries.
+  for (std::int32_t e : {0, 1, 2, 3, n - 1, n, n + 1}) {
+    try {
+      TgdbPolygon points;
+      db.RetrievePolygon(e, points);
+      TMetaInfo meta;
+      std::vector<std::uint8_t> buffer(4096);
+      db.RetrieveBLOB(e, meta, buffer.data(), static_cast<std::int32_t>(buffer.size()));
+      TMemoryStream stream;
+      db.RetrieveBLOB(e, meta, stream);
+      if (db.GetMetaInfo(e, meta)) Check(db.UpdateMetaInfo(e, meta));
+    } catch (const EVEKError&) {  // a damaged item or a buffer too small
+    }
+  }
+  db.ExportDataDebug(base + ".txt");
+
+  // Changes; the indexes are written once, when LazyWrite ends.
+  db.SetLazyWrite(true);
+  if (n > 0) {
+    db.ReplaceTown(1, TgdbName::FromString("replaced"), 0, 0, {1, 2}, 0, 0, 0);
+    TgdbData d = db.Data(n);
+    d.LatLow = -3;
+    d.LongLow = 4;
+    db.UpdateBasicData(n, d);
+    db.DeleteData(1 + n / 2);
+  }
+  db.AddRoad(TgdbName::FromString("road"), {{1, 1}, {2, 3}}, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  db.AddBLOB("blob", 0, 0, 0, 1, 0, 1, 0, 0, 0, TMetaInfo(), "xyz", 3);
+  db.RecalcIndexes();
+  db.SetLazyWrite(false);
+  db.GarbageCollection();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string base = MakeDatabase(data, size);
+  try {
+    TGeoDB db;
+    db.SetGDBName(base);
+    Exercise(db, base);
+    db.SetGDBName("");
+    db.SetGDBName(base);  // what the changes left opens again
+  } catch (const EVEKError&) {
+  } catch (const std::filesystem::filesystem_error&) {
+  }
+  return 0;
+}

@@ -1,0 +1,169 @@
+#include "database_examination.h"
+
+#include <vek/geodb/record_codec.h>
+
+#include <algorithm>
+#include <bit>
+
+namespace vek::gdb {
+namespace {
+
+// Record-level findings beyond this many are counted, not listed.
+constexpr std::size_t kMaxListedRecordFindings = 20;
+
+std::string Num(std::int64_t v) { return std::to_string(v); }
+
+bool SameBytes(const TgdbData& a, const TgdbData& b) {
+  std::uint8_t ea[gdbDataSize], eb[gdbDataSize];
+  EncodeGdbData(a, ea);
+  EncodeGdbData(b, eb);
+  return std::equal(std::begin(ea), std::end(ea), std::begin(eb));
+}
+
+bool SameKey(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// The first disagreement of an index with the items, or "" when it is consistent: its length,
+// every record number once, each key equal to its record's field, the keys in order.
+template <typename Entry, typename KeyMatches, typename InOrder>
+std::string IndexProblem(const std::vector<Entry>& ix, std::int64_t trailingBytes, std::size_t n, KeyMatches keyMatches,
+                         InOrder inOrder) {
+  if (ix.size() != n) return Num(static_cast<std::int64_t>(ix.size())) + " entries for " + Num(n) + " items";
+  if (trailingBytes != 0) return Num(trailingBytes) + " bytes after the last whole entry";
+  std::vector<std::uint8_t> seen(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t r = ix[i].index;
+    if (r < 0 || static_cast<std::size_t>(r) >= n)
+      return "entry " + Num(i + 1) + " refers to record " + Num(r) + ", which does not exist";
+    if (seen[static_cast<std::size_t>(r)]++) return "record " + Num(r) + " appears twice";
+    if (!keyMatches(ix[i])) return "the key of entry " + Num(i + 1) + " differs from its record";
+    if (i > 0 && !inOrder(ix[i - 1], ix[i])) return "entries " + Num(i) + " and " + Num(i + 1) + " are out of order";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<TIxItemIDRec> BuildItemIdIndex(const std::vector<TgdbData>& items) {
+  std::vector<TIxItemIDRec> ix(items.size());
+  for (std::size_t r = 0; r < items.size(); ++r) ix[r] = {items[r].ItemId, static_cast<std::int32_t>(r)};
+  std::sort(ix.begin(), ix.end(), IdEntryLess);
+  return ix;
+}
+
+std::vector<TIxLLRec> BuildLLIndex(const std::vector<TgdbData>& items, int ixNo) {
+  std::vector<TIxLLRec> ix(items.size());
+  for (std::size_t r = 0; r < items.size(); ++r) ix[r] = {EdgeOf(items[r], ixNo), static_cast<std::int32_t>(r)};
+  std::sort(ix.begin(), ix.end(), LLEntryLess);
+  return ix;
+}
+
+std::int64_t PayloadBytes(const TgdbData& d) {
+  if (IsPolygonKind(d.ItemKind)) return d.NumPoints < 0 ? -1 : std::int64_t{d.NumPoints} * gdbPointSize;
+  if (d.ItemKind == TgdbItem::gitBLOB) return d.Size < 0 ? -1 : gdbMetaInfoSize + d.Size;
+  return 0;
+}
+
+bool PayloadInside(const TgdbData& d, std::int64_t dataFileSize) {
+  if (d.BlobOffset == -1) return d.ItemKind != TgdbItem::gitBLOB;
+  if (d.BlobOffset < gdbSystemDataSize) return false;
+  const std::int64_t bytes = PayloadBytes(d);
+  return bytes >= 0 && std::int64_t{d.BlobOffset} + bytes <= dataFileSize;
+}
+
+TExamination Examine(TContents& c, bool repair) {
+  TExamination ex;
+  auto note = [&](std::string text, const char* repairText) {
+    ex.findings.push_back(repair && repairText ? text + "; " + repairText : text);
+  };
+  std::vector<TgdbData>& items = c.items;
+
+  if (c.headerBytes < gdbSystemDataSize)
+    note("data file: the header is incomplete (" + Num(c.headerBytes) + " of 260 bytes)", "completed");
+  if (c.itemTrailingBytes != 0)
+    note("item file: " + Num(c.itemTrailingBytes) + " bytes after the last whole record (an incomplete record)",
+         nullptr);
+
+  // A deletion writes the last record over the deleted one, then cuts the last record off; a
+  // crash in between leaves the last record twice. (Repeated copies at the end go the same way:
+  // they are byte for byte the same record.)
+  for (bool repeated = true; repeated && items.size() >= 2;) {
+    repeated = false;
+    const TgdbData& last = items.back();
+    for (std::size_t k = 0; k + 1 < items.size(); ++k) {
+      if (items[k].ItemId != last.ItemId || !SameBytes(items[k], last)) continue;
+      note("item file: the last record repeats entry " + Num(k + 1) + " (an interrupted deletion)", "finished");
+      if (repair) {
+        items.pop_back();
+        ex.interruptedDeletionFinished = true;
+        repeated = true;
+      }
+      break;
+    }
+  }
+
+  const std::size_t n = items.size();
+  std::size_t recordFindings = 0;
+  auto noteRecord = [&](std::size_t r, const std::string& text) {
+    if (recordFindings++ < kMaxListedRecordFindings) note("entry " + Num(r + 1) + ": " + text, nullptr);
+  };
+  std::int32_t highestStored = 0;
+  for (std::size_t r = 0; r < n; ++r) {
+    const TgdbData& d = items[r];
+    highestStored = std::max(highestStored, d.ItemId);
+    if (!IsKnownItemKind(d.ItemKind)) noteRecord(r, "unknown item kind " + Num(static_cast<int>(d.ItemKind)));
+    if (d.ItemId <= 0) noteRecord(r, "item ID " + Num(d.ItemId) + " is not positive");
+    if (!PayloadInside(d, c.dataFileSize))
+      noteRecord(r, "its data (offset " + Num(d.BlobOffset) + ", " + Num(PayloadBytes(d)) +
+                        " bytes) lies outside the data file (" + Num(c.dataFileSize) + " bytes)");
+  }
+
+  if (highestStored > c.header.HighestID) {
+    note("header: HighestID " + Num(c.header.HighestID) + " is below the highest stored item ID " + Num(highestStored),
+         "raised");
+    if (repair) {
+      c.header.HighestID = highestStored;
+      ex.highestIdRaised = true;
+    }
+  }
+
+  // The indexes.
+  const std::string problem0 = IndexProblem(
+      c.ix0, c.ixTrailingBytes[0], n, [&](const TIxItemIDRec& e) { return e.ItemID == items[e.index].ItemId; },
+      [](const TIxItemIDRec& a, const TIxItemIDRec& b) { return a.ItemID <= b.ItemID; });
+  if (!problem0.empty()) {
+    note("index 0 (item ID): " + problem0, "rebuilt");
+    if (repair) {
+      c.ix0 = BuildItemIdIndex(items);
+      ex.indexRebuilt[0] = true;
+    }
+  }
+  for (int k = 1; k <= 4; ++k) {
+    std::vector<TIxLLRec>& ix = c.ixLL[static_cast<std::size_t>(k - 1)];
+    const std::string problem = IndexProblem(
+        ix, c.ixTrailingBytes[static_cast<std::size_t>(k)], n,
+        [&](const TIxLLRec& e) { return SameKey(e.LLValue, EdgeOf(items[e.index], k)); },
+        [](const TIxLLRec& a, const TIxLLRec& b) { return !LLKeyLess(b.LLValue, a.LLValue); });
+    if (problem.empty()) continue;
+    note("index " + Num(k) + " (" + std::string(kIndexNames[static_cast<std::size_t>(k)]) + "): " + problem, "rebuilt");
+    if (repair) {
+      ix = BuildLLIndex(items, k);
+      ex.indexRebuilt[static_cast<std::size_t>(k)] = true;
+    }
+  }
+
+  // Unique IDs: equal IDs are neighbours in a consistent item-ID index.
+  const bool ix0Usable = problem0.empty() || repair;
+  const std::vector<TIxItemIDRec> byId = ix0Usable ? std::vector<TIxItemIDRec>() : BuildItemIdIndex(items);
+  const std::vector<TIxItemIDRec>& ids = ix0Usable ? c.ix0 : byId;
+  for (std::size_t i = 1; i < ids.size(); ++i) {
+    if (ids[i].ItemID == ids[i - 1].ItemID)
+      noteRecord(static_cast<std::size_t>(ids[i].index),
+                 "item ID " + Num(ids[i].ItemID) + " also belongs to entry " + Num(ids[i - 1].index + 1));
+  }
+
+  if (recordFindings > kMaxListedRecordFindings)
+    note(Num(static_cast<std::int64_t>(recordFindings - kMaxListedRecordFindings)) + " more damaged entries", nullptr);
+  return ex;
+}
+
+}  // namespace vek::gdb

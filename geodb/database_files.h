@@ -1,0 +1,63 @@
+#pragma once
+// Inside the database component: the names of a database's files, reading them whole, writing a
+// file by rename, and finishing or discarding a replacement of files that a crash interrupted.
+
+#include <vek/geodb/records.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vek::gdb {
+
+/// The names of the files of the database StripExtension(name) (as given, not resolved).
+struct TFileNames {
+  std::string base, gds, gdd;
+  std::array<std::string, 5> ix;
+  std::string gcMarker;  ///< exists while a garbage collection puts its new files in place
+};
+TFileNames FileNames(std::string_view name);
+
+/// Names of the five indexes for messages.
+inline constexpr std::array<std::string_view, 5> kIndexNames = {"item ID", "LatLow", "LatHigh", "LongLow", "LongHigh"};
+
+/// Temporary files beside a target (names resolved): new index files and the files of a garbage
+/// collection.
+std::string TempIndexName(const std::string& target);
+std::string GcTempName(const std::string& target);
+
+/// Writes bytes to ResolveFileName(target) + ".tmp" and renames it over the target, so that the
+/// target holds either its old or its new content. Raises std::filesystem::filesystem_error.
+void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8_t>& bytes);
+
+/// Finishes an interrupted garbage collection of the database (its commit marker exists: the new
+/// files that are still there are renamed into place) or discards one that did not commit (its
+/// leftover new files are removed); removes leftover temporary index files. Returns a finding, or
+/// "" when there was nothing to do.
+std::string RecoverInterruptedReplacements(const TFileNames& names);
+
+/// Whether an interrupted garbage collection waits to be finished (for a check without changes).
+bool GcCommitPending(const TFileNames& names);
+
+/// The file contents, as the format gives them (whole records only).
+std::vector<TgdbData> ReadItemFile(const std::string& name, std::int64_t& trailingBytes);
+std::vector<TIxItemIDRec> ReadItemIdIndexFile(const std::string& name, std::int64_t& trailingBytes);
+std::vector<TIxLLRec> ReadLLIndexFile(const std::string& name, std::int64_t& trailingBytes);
+std::vector<std::uint8_t> EncodeItemIdIndex(const std::vector<TIxItemIDRec>& ix);
+std::vector<std::uint8_t> EncodeLLIndex(const std::vector<TIxLLRec>& ix);
+
+/// A database as read from its files.
+struct TContents {
+  TgdbSystemData header;
+  std::int64_t headerBytes = 0;  ///< bytes of the header that the data file holds (260 when whole)
+  std::int64_t dataFileSize = 0;
+  std::vector<TgdbData> items;
+  std::int64_t itemTrailingBytes = 0;
+  std::vector<TIxItemIDRec> ix0;
+  std::array<std::vector<TIxLLRec>, 4> ixLL;  ///< indexes 1..4
+  std::array<std::int64_t, 5> ixTrailingBytes{};
+};
+
+}  // namespace vek::gdb

@@ -1,0 +1,121 @@
+#include <vek/geodb/geodb.h>
+#include <vek/geodb/record_codec.h>
+#include <vek/support/errors.h>
+#include <vek/support/file_names.h>
+
+#include "database_files.h"
+
+namespace vek {
+
+TGeoDB::TGeoDB(TComponent* AOwner) : TComponent(AOwner) {}
+
+TGeoDB::~TGeoDB() {
+  ReleaseHeldFiles();
+  try {
+    if (FLazyWrite) SaveAllIndexes();
+  } catch (...) {  // a destructor cannot report it; the next open rebuilds what was not written
+  }
+}
+
+std::string TGeoDB::GetGDBName() const { return FNameGDS.empty() ? std::string() : StripExtension(FNameGDS); }
+
+void TGeoDB::SetLazyWrite(bool Value) {
+  if (Value == FLazyWrite) return;
+  FLazyWrite = Value;
+  if (!Value) {
+    ReleaseHeldFiles();
+    SaveAllIndexes();
+  }
+}
+
+std::string TGeoDB::GetDescription() const { return FSystemData.Description.ToString(); }
+
+void TGeoDB::SetDescription(const std::string& Value) {
+  if (FNameGDD.empty()) return;
+  FSystemData.Description.Assign(Value);  // Windows-1252, cut to 60 characters
+  WriteHeader("SetDescription");
+  EndFileUse();
+}
+
+void TGeoDB::SetRevision(std::int32_t Value) {
+  if (FNameGDD.empty()) return;
+  FSystemData.Revision = Value;
+  WriteHeader("SetRevision");
+  EndFileUse();
+}
+
+void TGeoDB::WriteHeader(const char* Operation) {
+  try {
+    std::uint8_t bytes[gdbSystemDataSize];
+    EncodeSystemData(FSystemData, bytes);
+    TFileStream& file = DataFile();
+    file.Seek(0, soFromBeginning);
+    file.WriteBuffer(bytes, gdbSystemDataSize);
+    file.Flush();
+  } catch (const std::exception&) {
+    ReleaseHeldFiles();
+    throw EVEKGeoDBError(ComponentMessage(Name(), std::string(Operation) + ": cannot open database."));
+  }
+}
+
+void TGeoDB::Progress(std::int32_t Percent) {
+  if (FOnPercentDone && FOnPercDoneEnabled) FOnPercentDone(this, Percent);
+}
+
+TFileStream& TGeoDB::ItemFile() {
+  if (!FHeldGDS) FHeldGDS = std::make_unique<TFileStream>(FNameGDS, TFileMode::fmOpenReadWrite);
+  return *FHeldGDS;
+}
+
+TFileStream& TGeoDB::DataFile() {
+  if (!FHeldGDD) FHeldGDD = std::make_unique<TFileStream>(FNameGDD, TFileMode::fmOpenReadWrite);
+  return *FHeldGDD;
+}
+
+TFileStream& TGeoDB::DataFileForReading(std::unique_ptr<TFileStream>& own) {
+  if (FHeldGDD) return *FHeldGDD;
+  own = std::make_unique<TFileStream>(FNameGDD, TFileMode::fmOpenRead);
+  return *own;
+}
+
+void TGeoDB::EndFileUse() {
+  if (!FLazyWrite) ReleaseHeldFiles();
+}
+
+void TGeoDB::ReleaseHeldFiles() {
+  FHeldGDS.reset();  // every operation has flushed what it wrote
+  FHeldGDD.reset();
+}
+
+void TGeoDB::SaveIndex(int ix) {
+  if (FNameIX[0].empty()) return;
+  MergePendingIndexEntries();
+  const std::string& name = FNameIX[static_cast<std::size_t>(ix)];
+  switch (ix) {
+    case 0:
+      gdb::ReplaceFileByRename(name, gdb::EncodeItemIdIndex(FIx0ItemId));
+      break;
+    case 1:
+      gdb::ReplaceFileByRename(name, gdb::EncodeLLIndex(FIx1LatLo));
+      break;
+    case 2:
+      gdb::ReplaceFileByRename(name, gdb::EncodeLLIndex(FIx2LatHi));
+      break;
+    case 3:
+      gdb::ReplaceFileByRename(name, gdb::EncodeLLIndex(FIx3LongLo));
+      break;
+    default:
+      gdb::ReplaceFileByRename(name, gdb::EncodeLLIndex(FIx4LongHi));
+      break;
+  }
+}
+
+void TGeoDB::SaveAllIndexes() {
+  for (int ix = 0; ix < 5; ++ix) SaveIndex(ix);
+}
+
+void TGeoDB::SaveIndexesUnlessLazy() {
+  if (!FLazyWrite) SaveAllIndexes();
+}
+
+}  // namespace vek

@@ -1,0 +1,135 @@
+// Compacting the data file, and a readable dump of a database.
+
+#include <vek/geodb/geodb.h>
+#include <vek/geodb/record_codec.h>
+#include <vek/support/errors.h>
+#include <vek/support/file_names.h>
+#include <vek/support/rounding.h>
+
+#include <charconv>
+#include <filesystem>
+#include <limits>
+
+#include "database_examination.h"
+#include "database_files.h"
+
+namespace vek {
+namespace {
+
+void RemoveQuietly(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::remove(name, ec);
+}
+
+// A number in its shortest exact decimal form, independent of the locale.
+template <typename T>
+std::string Text(T value) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, res.ptr);
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+void TGeoDB::GarbageCollection() {
+  if (FNameGDD.empty()) return;
+  ReleaseHeldFiles();
+  Progress(0);
+  TFileStream old(FNameGDD, TFileMode::fmOpenRead);
+  const std::int64_t oldSize = old.Size();
+  for (std::size_t r = 0; r < FSumData.size(); ++r)
+    if (!gdb::PayloadInside(FSumData[r], oldSize))
+      throw EVEKGeoDBError(ComponentMessage(
+          Name(), "GarbageCollection: entry " + std::to_string(r + 1) + " has data beyond the end of the data file."));
+
+  const gdb::TFileNames names = gdb::FileNames(FNameGDS);
+  const std::string gdsNew = gdb::GcTempName(FNameGDS), gddNew = gdb::GcTempName(FNameGDD);
+  std::vector<TgdbData> compacted = FSumData;
+  try {
+    {
+      TFileStream data(gddNew, TFileMode::fmCreate);
+      std::uint8_t header[gdbSystemDataSize];
+      EncodeSystemData(FSystemData, header);
+      data.WriteBuffer(header, gdbSystemDataSize);
+      for (std::size_t r = 0; r < compacted.size(); ++r) {
+        TgdbData& d = compacted[r];
+        if (d.BlobOffset != -1) {
+          const std::int64_t offset = data.Position();
+          if (offset > std::numeric_limits<std::int32_t>::max())
+            throw EVEKGeoDBError(
+                ComponentMessage(Name(), "GarbageCollection: the data file cannot grow beyond 2 GiB."));
+          const std::int64_t bytes = gdb::PayloadBytes(d);
+          if (bytes > 0) {
+            old.Seek(d.BlobOffset, soFromBeginning);
+            data.CopyFrom(old, bytes);
+          }
+          d.BlobOffset = static_cast<std::int32_t>(offset);
+        }
+        Progress(RoundInt(static_cast<double>(r + 1) * 100.0 / static_cast<double>(compacted.size())));
+      }
+      data.Flush();
+    }
+    {
+      TFileStream items(gdsNew, TFileMode::fmCreate);
+      std::vector<std::uint8_t> bytes(compacted.size() * gdbDataSize);
+      for (std::size_t r = 0; r < compacted.size(); ++r) EncodeGdbData(compacted[r], bytes.data() + r * gdbDataSize);
+      items.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+      items.Flush();
+    }
+    TFileStream marker(names.gcMarker, TFileMode::fmCreate);  // from here on the new files count
+  } catch (...) {
+    RemoveQuietly(gddNew);
+    RemoveQuietly(gdsNew);
+    throw;
+  }
+  try {
+    std::filesystem::rename(gdsNew, ResolveFileName(FNameGDS));
+    std::filesystem::rename(gddNew, ResolveFileName(FNameGDD));
+    std::filesystem::remove(ResolveFileName(names.gcMarker));
+  } catch (...) {
+    CloseDatabase();  // the files on disk are between old and new until the next open finishes them
+    throw;
+  }
+  FSumData = std::move(compacted);
+  Progress(100);
+}
+
+void TGeoDB::ExportDataDebug(const std::string& FName) {
+  if (FNameGDD.empty()) return;
+  MergePendingIndexEntries();
+  TFileStream out(FName, TFileMode::fmCreate);
+  WriteLnStream(out, "database: " + GetGDBName());
+  WriteLnStream(out, "HighestID: " + Text(FSystemData.HighestID));
+  WriteLnStream(out, "DBVersion: " + Text(FSystemData.DBVersion));
+  WriteLnStream(out, "Description: " + Quoted(GetDescription()));
+  WriteLnStream(out, "Revision: " + Text(FSystemData.Revision));
+  WriteLnStream(out, "NumEntries: " + Text(NumEntries()));
+  WriteLnStream(out, "");
+  WriteLnStream(out,
+                "entry id kind name class tag state altitude date latlow lathigh longlow longhigh offset count closed");
+  for (std::size_t r = 0; r < FSumData.size(); ++r) {
+    const TgdbData& d = FSumData[r];
+    WriteLnStream(out, Text(r + 1) + ' ' + Text(d.ItemId) + ' ' + std::string(ItemKindName(d.ItemKind)) + ' ' +
+                           Quoted(d.Name.ToString()) + ' ' + Text(int{d.ClassFlag}) + ' ' + Text(d.Tag) + ' ' +
+                           Text(d.StateFlag) + ' ' + Text(d.Altitude) + ' ' + Text(d.Date) + ' ' + Text(d.LatLow) +
+                           ' ' + Text(d.LatHigh) + ' ' + Text(d.LongLow) + ' ' + Text(d.LongHigh) + ' ' +
+                           Text(d.BlobOffset) + ' ' + Text(d.NumPoints) + ' ' + (d.Closed ? "1" : "0"));
+  }
+  WriteLnStream(out, "");
+  WriteLnStream(out, "index 0 (item ID): position key entry");
+  for (std::size_t i = 0; i < FIx0ItemId.size(); ++i)
+    WriteLnStream(out, Text(i + 1) + ' ' + Text(FIx0ItemId[i].ItemID) + ' ' + Text(FIx0ItemId[i].index + 1));
+  const std::vector<TIxLLRec>* ll[] = {&FIx1LatLo, &FIx2LatHi, &FIx3LongLo, &FIx4LongHi};
+  for (std::size_t k = 0; k < 4; ++k) {
+    WriteLnStream(out, "");
+    WriteLnStream(out, "index " + Text(k + 1) + " (" + std::string(gdb::kIndexNames[k + 1]) + "): position key entry");
+    const std::vector<TIxLLRec>& ix = *ll[k];
+    for (std::size_t i = 0; i < ix.size(); ++i)
+      WriteLnStream(out, Text(i + 1) + ' ' + Text(ix[i].LLValue) + ' ' + Text(ix[i].index + 1));
+  }
+  out.Flush();
+}
+
+}  // namespace vek
