@@ -1,8 +1,8 @@
 // The landmark file: reading a landmark block into the list and writing the list as one.
 
 #include <vek/dodudu/landmark_list.h>
-#include <vek/dodudu/xml_tags.h>
 #include <vek/dodudu/text_helpers.h>
+#include <vek/dodudu/xml_tags.h>
 #include <vek/support/ascii.h>
 #include <vek/support/cp1252.h>
 #include <vek/support/date_time.h>
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "attribute_scan.h"
 #include "landmark_block.h"
 
 namespace vek {
@@ -96,9 +97,13 @@ constexpr std::array<std::string_view, laCount> kAttributeNames = {
 // first occurrence of a name counts), in one pass over the tag's attributes.
 class TLandMarkAttributes {
  public:
-  explicit TLandMarkAttributes(const TAttributeList& list) {
+  // Scans the tag's text once, as ExtractAttributeValue would for each name; the values are
+  // views into the text.
+  explicit TLandMarkAttributes(std::string_view tagText) {
     std::array<bool, laCount> seen{};
-    for (const auto& [name, value] : list.Items()) {
+    std::string_view name, value;
+    for (std::size_t i = 0; i < tagText.size();) {
+      if (detail::ScanAttributeAt(tagText, i, name, value) != asOk) break;
       const std::size_t a = AttributeOf(name);
       if (a < laCount && !seen[a]) {
         seen[a] = true;
@@ -172,8 +177,8 @@ class TLandMarkAttributes {
 };
 
 // Fills lm (a fresh record) from the attributes of a landmark tag.
-void LandMarkFromAttributes(const TAttributeList& list, TLandMark& lm) {
-  const TLandMarkAttributes a(list);
+void LandMarkFromAttributes(std::string_view tagText, TLandMark& lm) {
+  const TLandMarkAttributes a(tagText);
   lm.Latitude = FloatOf(a[laLat]);
   lm.Longitude = FloatOf(a[laLong]);
   lm.Altitude = FloatOf(a[laAlti]);
@@ -266,13 +271,11 @@ bool TLandMarkList::ReadLandMarksFromOpenXMLFile(TTextFile& F, std::string_view 
   if (!FindBlockHeader(F, XmlTagTable[xtGmLandmarks], DataID)) return false;
   ClearStorage(/*KeepMemory=*/true);
   std::string attributes, content;
-  TAttributeList list;
   for (;;) {
     const int tag = ReadNextTagInTextFile(F, XmlTagTable, XmlTagHighestIndex, attributes, content);
     if (tag == xtDoduduEnd || tag == xtInvalidTag) break;
     if (tag != xtLandmark) continue;
-    list.Scan(attributes);
-    LandMarkFromAttributes(list, AppendEmpty());
+    LandMarkFromAttributes(attributes, AppendEmpty());
   }
   return true;
 }

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 
+#include "attribute_scan.h"
+
 namespace vek {
 namespace {
 
@@ -124,74 +126,6 @@ std::string ReadStreamLine(TStream& stream, bool& end, std::int32_t mode) {
   }
 }
 
-namespace {
-
-// Index of the first byte of text[from..] that is one of the stop bytes (two or three of them;
-// a zero byte in Stops means "unused"), or text.size(). Eight bytes are tested at a time, so a
-// short run ends after one test instead of a loop per byte.
-template <char Stop1, char Stop2, char Stop3 = Stop2>
-std::size_t FindStop(std::string_view text, std::size_t from) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
-  const char* p = text.data();
-  const std::size_t n = text.size();
-  std::size_t i = from;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
-    const std::uint64_t hits = zeroBytes(word ^ (kOnes * static_cast<unsigned char>(Stop1))) |
-                               zeroBytes(word ^ (kOnes * static_cast<unsigned char>(Stop2))) |
-                               zeroBytes(word ^ (kOnes * static_cast<unsigned char>(Stop3)));
-    // The lowest flagged byte is exact (flags above a true hit may be false ones).
-    if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
-  }
-  while (i < n && p[i] != Stop1 && p[i] != Stop2 && p[i] != Stop3) ++i;
-  return i;
-}
-
-// The state machine of ScanAttribute over runs of characters: from the 0-based index i, gives
-// the name (stripped of blanks) and the value as views into tagText, and leaves i behind the
-// character that ended the scan (or at the end). i must lie within the text.
-[[gnu::always_inline]] inline std::int32_t ScanAttributeAt(std::string_view tagText, std::size_t& i, std::string_view& name,
-                             std::string_view& value) {
-  const std::size_t n = tagText.size();
-  std::int32_t status = asOk;
-  value = {};
-  // Name: every character up to '"' or '='.
-  const std::size_t stop = FindStop<'"', '='>(tagText, i);
-  name = tagText.substr(i, stop - i);
-  if (stop == n) {
-    i = n;
-  } else if (tagText[stop] == '"') {
-    status = asQuoteInName;
-    i = stop + 1;
-  } else {
-    i = stop + 1;
-    while (i < n && tagText[i] == ' ') ++i;  // blanks after '='
-    if (i < n) {
-      if (tagText[i] == '"') {  // quoted value: everything up to the next '"'
-        const std::size_t close = FindStop<'"', '"'>(tagText, i + 1);
-        value = tagText.substr(i + 1, close - i - 1);
-        i = close == n ? n : close + 1;
-      } else if (tagText[i] == '=') {
-        status = asDoubleEquals;
-        ++i;
-      } else {  // plain value: up to a blank, '"' or '='
-        const std::size_t end = FindStop<' ', '"', '='>(tagText, i);
-        value = tagText.substr(i, end - i);
-        if (end < n && tagText[end] == '=') status = asEqualsInValue;
-        i = end == n ? n : end + 1;
-      }
-    }
-  }
-  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return status;
-}
-
-}  // namespace
-
 std::int32_t ScanAttribute(std::string_view tagText, std::int32_t& position, std::string& name, std::string& value) {
   name.clear();
   value.clear();
@@ -199,7 +133,7 @@ std::int32_t ScanAttribute(std::string_view tagText, std::int32_t& position, std
   if (static_cast<std::size_t>(position) > tagText.size()) return asAtEnd;
   std::size_t i = static_cast<std::size_t>(position - 1);
   std::string_view n, v;
-  const std::int32_t status = ScanAttributeAt(tagText, i, n, v);
+  const std::int32_t status = detail::ScanAttributeAt(tagText, i, n, v);
   name.assign(n);
   value.assign(v);
   position = static_cast<std::int32_t>(i + 1);
@@ -216,7 +150,7 @@ void TAttributeList::Scan(std::string_view tagText) {
   FAttributes.clear();
   for (std::size_t i = 0; i < tagText.size();) {
     auto& [name, value] = FAttributes.emplace_back();  // scanned in place
-    if (ScanAttributeAt(tagText, i, name, value) != asOk) {
+    if (detail::ScanAttributeAt(tagText, i, name, value) != asOk) {
       FAttributes.pop_back();
       break;
     }
@@ -295,6 +229,10 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
       const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
       position = static_cast<std::int32_t>(i + 1);
       return text[start] == '-' ? -magnitude : magnitude;
+    }
+    if (simple && (separatorAt == n || text[separatorAt] == '.') && text[i - 1] != '.') {
+      position = static_cast<std::int32_t>(i + 1);  // the text is already in the parser's form
+      return ConvertNumber(text.substr(start, i - start));
     }
     char buffer[64];
     if (simple && i - start < sizeof buffer) {
