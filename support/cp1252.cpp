@@ -1,5 +1,6 @@
 #include <vek/support/cp1252.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -104,6 +105,8 @@ std::string Utf8ToCp1252(std::string_view utf8) {
 }
 
 std::string Cp1252ToUtf8(std::string_view cp1252) {
+  if (std::all_of(cp1252.begin(), cp1252.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+    return std::string(cp1252);  // ASCII is the same in both
   std::string out;
   out.reserve(cp1252.size() + cp1252.size() / 2);
   for (const char ch : cp1252) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(ch)));

@@ -3,6 +3,7 @@
 #include <vek/support/errors.h>
 #include <vek/support/file_names.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -167,8 +168,40 @@ TDateTime FileDateTime(std::string_view name) {
   return LocalDateTime(chr::floor<chr::milliseconds>(chr::file_clock::to_sys(ftime)));
 }
 
-TDateTime ScanDateTime(std::string_view text, std::string_view format, TLanguage /*language*/, int& errorPosition) {
+namespace {
+
+// Reads the fields y, m, d, H, M, S of text by format (other format characters must match the text
+// exactly) into value, with the 1-based position of each field's first character in firstPos
+// (0 = absent). False with errorPosition set when the text does not fit the format.
+bool ParseByFormat(std::string_view text, std::string_view format, std::array<std::int64_t, 6>& value,
+                   std::array<int, 6>& firstPos, int& errorPosition) {
   static constexpr std::string_view kLetters = "ymdHMS";
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (i >= text.size()) {
+      errorPosition = static_cast<int>(text.size() + 1);
+      return false;
+    }
+    const char f = format[i];
+    const char c = text[i];
+    const std::size_t field = kLetters.find(f);
+    if (field == std::string_view::npos ? c != f : (c < '0' || c > '9')) {
+      errorPosition = static_cast<int>(i + 1);
+      return false;
+    }
+    if (field == std::string_view::npos) continue;
+    if (firstPos[field] == 0) firstPos[field] = static_cast<int>(i + 1);
+    if (value[field] < 100000) value[field] = value[field] * 10 + (c - '0');  // larger is invalid anyway
+  }
+  if (text.size() > format.size()) {
+    errorPosition = static_cast<int>(format.size() + 1);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TDateTime ScanDateTime(std::string_view text, std::string_view format, TLanguage /*language*/, int& errorPosition) {
   std::array<std::int64_t, 6> value{};
   std::array<int, 6> firstPos{};  // 1-based position of the field's first character, 0 = absent
   errorPosition = 0;
@@ -177,20 +210,19 @@ TDateTime ScanDateTime(std::string_view text, std::string_view format, TLanguage
     return 0.0;
   };
   if (text.empty()) return fail(1);
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (i >= text.size()) return fail(text.size() + 1);
-    const char f = format[i];
-    const char c = text[i];
-    const std::size_t field = kLetters.find(f);
-    if (field == std::string_view::npos) {
-      if (c != f) return fail(i + 1);
-      continue;
-    }
-    if (c < '0' || c > '9') return fail(i + 1);
-    if (firstPos[field] == 0) firstPos[field] = static_cast<int>(i + 1);
-    if (value[field] < 100000) value[field] = value[field] * 10 + (c - '0');  // larger is invalid anyway
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (format == "yyyymmddHHMMSS" && text.size() == 14 && std::all_of(text.begin(), text.end(), isDigit)) {
+    // The stamp of the landmark files: fixed fields, read without looking the format up.
+    const auto number = [&](std::size_t at, std::size_t len) {
+      std::int64_t v = 0;
+      for (std::size_t k = at; k < at + len; ++k) v = v * 10 + (text[k] - '0');
+      return v;
+    };
+    value = {number(0, 4), number(4, 2), number(6, 2), number(8, 2), number(10, 2), number(12, 2)};
+    firstPos = {1, 5, 7, 9, 11, 13};
+  } else {
+    if (!ParseByFormat(text, format, value, firstPos, errorPosition)) return 0.0;
   }
-  if (text.size() > format.size()) return fail(format.size() + 1);
 
   const bool hasDate = firstPos[0] != 0 || firstPos[1] != 0 || firstPos[2] != 0;
   if (firstPos[0] == 0) value[0] = 1900;

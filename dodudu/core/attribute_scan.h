@@ -37,7 +37,7 @@ inline std::size_t FindStop(std::string_view text, std::size_t from) {
 // The state machine of ScanAttribute over runs of characters: from the 0-based index i, gives
 // the name (stripped of blanks) and the value as views into tagText, and leaves i behind the
 // character that ended the scan (or at the end). i must lie within the text.
-inline std::int32_t ScanAttributeAt(std::string_view tagText, std::size_t& i, std::string_view& name,
+[[gnu::always_inline]] inline std::int32_t ScanAttributeAt(std::string_view tagText, std::size_t& i, std::string_view& name,
                                     std::string_view& value) {
   const std::size_t n = tagText.size();
   std::int32_t status = asOk;
