@@ -7,18 +7,31 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vek::detail {
 
-// Index of the first byte of text[from..] that is one of the stop bytes (two or three of them;
-// a zero byte in Stops means "unused"), or text.size(). Eight bytes are tested at a time, so a
-// short run ends after one test instead of a loop per byte.
+// Index of the first byte of text[from..] that is one of the stop bytes (two or three of them),
+// or text.size(). Sixteen (with SSE2) or eight bytes are tested at a time, so a short run ends
+// after one test instead of a loop per byte.
 template <char Stop1, char Stop2, char Stop3 = Stop2>
 inline std::size_t FindStop(std::string_view text, std::size_t from) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
   const char* p = text.data();
   const std::size_t n = text.size();
   std::size_t i = from;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i hits =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stop1)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stop2)));
+    if constexpr (Stop3 != Stop2) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Stop3)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+#endif
   for (; i + 8 <= n; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, p + i, 8);
@@ -37,8 +50,8 @@ inline std::size_t FindStop(std::string_view text, std::size_t from) {
 // The state machine of ScanAttribute over runs of characters: from the 0-based index i, gives
 // the name (stripped of blanks) and the value as views into tagText, and leaves i behind the
 // character that ended the scan (or at the end). i must lie within the text.
-[[gnu::always_inline]] inline std::int32_t ScanAttributeAt(std::string_view tagText, std::size_t& i, std::string_view& name,
-                                    std::string_view& value) {
+[[gnu::always_inline]] inline std::int32_t ScanAttributeAt(std::string_view tagText, std::size_t& i,
+                                                           std::string_view& name, std::string_view& value) {
   const std::size_t n = tagText.size();
   std::int32_t status = asOk;
   value = {};

@@ -210,7 +210,7 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
     const std::size_t start = i;
     if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
     const std::size_t digits = i;
-    std::uint64_t mantissa = 0;  // the digits as an integer while there are at most 15 of them
+    std::uint64_t mantissa = 0;  // the digits as an integer (meaningful for at most 19 of them)
     while (i < n && IsDigit(text[i])) mantissa = mantissa * 10 + static_cast<unsigned>(text[i++] - '0');
     bool simple = i > digits;
     std::size_t separatorAt = n;
@@ -220,12 +220,13 @@ double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separ
     }
     if (simple && i < n && (isSeparator(text[i]) || (exponentAllowed && AsciiUpper(text[i]) == 'E'))) simple = false;
     const std::size_t digitCount = i - digits - (separatorAt < n ? 1 : 0);
-    if (simple && digitCount <= 15) {
+    const std::size_t fractionDigits = separatorAt < n ? i - separatorAt - 1 : 0;
+    if (simple && digitCount <= 19 && mantissa <= (std::uint64_t{1} << 53) && fractionDigits <= 22) {
       // Both the digits and the power of ten are exact Doubles, so one correctly rounded
       // division gives the correctly rounded value of the decimal text.
-      static constexpr double kPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-      const std::size_t fractionDigits = separatorAt < n ? i - separatorAt - 1 : 0;
+      static constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
       const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
       position = static_cast<std::int32_t>(i + 1);
       return text[start] == '-' ? -magnitude : magnitude;
