@@ -5,6 +5,7 @@
 #include <vek/support/ascii.h>
 #include <vek/support/rounding.h>
 #include <vek/support/streams.h>
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -166,20 +167,15 @@ std::string_view TAttributeList::Value(std::string_view attributeName) const {
 std::int32_t ScanInteger(std::string_view text, std::int32_t& position) {
   if (text.empty()) return 0;
   if (position < 1) position = 1;
-  const auto len = static_cast<std::int32_t>(text.size());
-  auto at = [&](std::int32_t p) { return p <= len ? text[static_cast<std::size_t>(p - 1)] : '\0'; };
-  while (position < len && at(position) == ' ') ++position;
+  const std::size_t n = text.size();
+  std::size_t i = static_cast<std::size_t>(position - 1);  // 0-based; may lie beyond the text
+  while (i + 1 < n && text[i] == ' ') ++i;                 // blanks, while before the last character
   bool negative = false;
-  if (at(position) == '-' || at(position) == '+') {
-    negative = at(position) == '-';
-    ++position;
-  }
-  std::int32_t value = 0;
-  while (IsDigit(at(position))) {
-    value = WrapAdd(WrapMul(value, 10), at(position) - '0');
-    ++position;
-  }
-  return negative ? WrapMul(value, -1) : value;
+  if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  std::uint32_t value = 0;  // wraps as 32-bit arithmetic does
+  for (; i < n && IsDigit(text[i]); ++i) value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
+  position = static_cast<std::int32_t>(std::min(i, static_cast<std::size_t>(INT32_MAX - 1)) + 1);
+  return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
 double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separatorMode, std::int32_t& position) {
