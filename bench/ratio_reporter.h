@@ -12,14 +12,23 @@
 
 namespace vek::bench {
 
-/// Console output plus a record of every benchmark's items_per_second.
+/// Console output plus a record of every benchmark's items_per_second. With repetitions
+/// (--benchmark_repetitions=N) the median of the repetitions is the benchmark's rate, which
+/// keeps the ratios steady on a busy machine.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end() && run.run_type == Run::RT_Iteration) rates_[run.benchmark_name()] = it->second;
+      if (it == run.counters.end()) continue;
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        rates_[name] = it->second;
+        medians_[name] = true;
+      } else if (run.run_type == Run::RT_Iteration && !medians_[name]) {
+        rates_[name] = it->second;
+      }
     }
   }
   double Rate(const std::string& name) const {
@@ -29,6 +38,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> rates_;
+  std::map<std::string, bool> medians_;
 };
 
 /// A ratio to print: numerator benchmark over denominator benchmark, with a goal (0 = none).
