@@ -1,7 +1,9 @@
 #include <vek/cli/cli.h>
 
+#include <vek/support/errors.h>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 
@@ -61,12 +63,39 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err,
     try {
       out << convert(fields) << '\n';
     } catch (const std::runtime_error& e) {  // InputError, EVEKError
-      out.flush();  // keep the order of results and messages on a shared terminal
+      out.flush();                           // keep the order of results and messages on a shared terminal
       err << "line " << number << ": " << e.what() << '\n';
       status = ExitBadInput;
     }
   }
   return status;
+}
+
+int RunTool(std::string_view tool, std::string_view usage, std::vector<std::string>& args, std::ostream& out,
+            std::ostream& err, const TToolStatuses& statuses,
+            const std::function<int(std::vector<std::string>& args)>& run) {
+  if (args.empty()) {
+    err << usage;
+    return ExitBadInput;
+  }
+  if (args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
+    out << usage;
+    return 0;
+  }
+  const auto fail = [&](const std::exception& e, int status) {
+    out.flush();
+    err << tool << ": " << e.what() << '\n';
+    return status;
+  };
+  try {
+    return run(args);
+  } catch (const InputError& e) {
+    return fail(e, ExitBadInput);
+  } catch (const EVEKError& e) {
+    return fail(e, statuses.LibraryError);
+  } catch (const std::filesystem::filesystem_error& e) {
+    return fail(e, statuses.FileError);
+  }
 }
 
 std::string TakeOption(std::vector<std::string>& args, std::string_view name) {

@@ -255,11 +255,7 @@ int Info(std::vector<std::string> args, std::ostream& out) {
 }  // namespace
 
 int RunVekCal(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
-  try {
-    if (args.empty() || args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
-      (args.empty() ? err : out) << kUsage;
-      return args.empty() ? cli::ExitBadInput : 0;
-    }
+  return cli::RunTool("vekcal", kUsage, args, out, err, {}, [&](std::vector<std::string>& args) {
     const std::string command = args[0];
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "fit") return Fit(std::move(rest), out);
@@ -267,14 +263,7 @@ int RunVekCal(std::vector<std::string> args, std::istream& in, std::ostream& out
     if (command == "geo2px") return Convert(std::move(rest), false, in, out, err);
     if (command == "info") return Info(std::move(rest), out);
     throw InputError("unknown command '" + command + "'\n" + kUsage);
-  } catch (const cli::InputError& e) {
-    err << "vekcal: " << e.what() << '\n';
-  } catch (const EVEKError& e) {
-    err << "vekcal: " << e.what() << '\n';
-  } catch (const std::filesystem::filesystem_error& e) {
-    err << "vekcal: " << e.what() << '\n';
-  }
-  return cli::ExitBadInput;
+  });
 }
 
 }  // namespace vek

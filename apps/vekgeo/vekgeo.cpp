@@ -225,13 +225,10 @@ int Convert(const std::vector<std::string>& coordinates, std::size_t expected,
 }  // namespace
 
 int RunVekGeo(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
-  try {
-    if (args.empty() || args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
-      (args.empty() ? err : out) << kUsage;
-      return args.empty() ? cli::ExitBadInput : 0;
-    }
+  return cli::RunTool("vekgeo", kUsage, args, out, err, {}, [&](std::vector<std::string>& args) {
     const std::string ellipsoidOption = cli::TakeOption(args, "ellipsoid");
     const TGeoEllipsoid ellipsoid = ParseEllipsoid(ellipsoidOption);
+    if (args.empty()) throw InputError(std::string("missing command\n") + kUsage);
     const std::string command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     const auto with = [&](std::string (*f)(const std::vector<std::string>&, TGeoEllipsoid)) {
@@ -263,13 +260,7 @@ int RunVekGeo(std::vector<std::string> args, std::istream& in, std::ostream& out
       }
     }
     throw InputError("unknown command '" + command + "'\n" + kUsage);
-  } catch (const cli::InputError& e) {
-    err << "vekgeo: " << e.what() << '\n';
-    return cli::ExitBadInput;
-  } catch (const EVEKError& e) {
-    err << "vekgeo: " << e.what() << '\n';
-    return cli::ExitBadInput;
-  }
+  });
 }
 
 }  // namespace vek

@@ -21,8 +21,6 @@ namespace {
 
 using cli::InputError;
 
-constexpr int kExitFailure = 1;
-
 constexpr const char* kUsage =
     "usage: vekgeodb COMMAND DB [ARGUMENTS]\n"
     "\n"
@@ -273,7 +271,7 @@ int Check(std::vector<std::string> args, std::ostream& out) {
   const std::vector<std::string> findings = CheckDatabaseFiles(args[0]);
   for (const std::string& f : findings) out << (repair ? "left: " : "") << f << '\n';
   if (findings.empty()) out << "consistent\n";
-  return findings.empty() ? 0 : kExitFailure;
+  return findings.empty() ? 0 : cli::ExitFailure;
 }
 
 int Gc(const std::vector<std::string>& args, std::ostream& out) {
@@ -290,11 +288,8 @@ int Gc(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 int RunVekGeoDB(std::vector<std::string> args, std::ostream& out, std::ostream& err, bool showProgress) {
-  try {
-    if (args.empty() || args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
-      (args.empty() ? err : out) << kUsage;
-      return args.empty() ? cli::ExitBadInput : 0;
-    }
+  const cli::TToolStatuses statuses{.LibraryError = cli::ExitFailure, .FileError = cli::ExitFailure};
+  return cli::RunTool("vekgeodb", kUsage, args, out, err, statuses, [&](std::vector<std::string>& args) {
     const std::string command = args[0];
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "create") return Create(std::move(rest), out);
@@ -310,16 +305,7 @@ int RunVekGeoDB(std::vector<std::string> args, std::ostream& out, std::ostream& 
     if (command == "check") return Check(std::move(rest), out);
     if (command == "gc") return Gc(rest, out);
     throw InputError("unknown command '" + command + "'\n" + kUsage);
-  } catch (const InputError& e) {
-    err << "vekgeodb: " << e.what() << '\n';
-    return cli::ExitBadInput;
-  } catch (const EVEKError& e) {
-    err << "vekgeodb: " << e.what() << '\n';
-    return kExitFailure;
-  } catch (const std::filesystem::filesystem_error& e) {
-    err << "vekgeodb: " << e.what() << '\n';
-    return kExitFailure;
-  }
+  });
 }
 
 }  // namespace vek

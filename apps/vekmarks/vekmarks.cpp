@@ -24,8 +24,6 @@ namespace {
 using cli::InputError;
 using Json = nlohmann::ordered_json;
 
-constexpr int kExitWriteError = 1;
-
 constexpr const char* kUsage =
     "usage: vekmarks COMMAND ARGUMENTS [--id ID]\n"
     "\n"
@@ -318,7 +316,7 @@ int FromGeoJson(const std::string& in, const std::string& outFile, const std::st
     list.SaveLandmarks(outFile, id);
   } catch (const std::filesystem::filesystem_error& e) {
     err << "vekmarks: cannot write " << Quoted(outFile) << ": " << e.code().message() << '\n';
-    return kExitWriteError;
+    return cli::ExitFailure;
   }
   out << list.NumLandMarks() << " landmarks written to " << outFile << '\n';
   return 0;
@@ -347,12 +345,10 @@ int ListSymbols(const std::string& file, const std::string& id, std::ostream& ou
 }  // namespace
 
 int RunVekMarks(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
-  try {
-    if (args.empty() || args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
-      (args.empty() ? err : out) << kUsage;
-      return args.empty() ? cli::ExitBadInput : 0;
-    }
+  const cli::TToolStatuses statuses{.LibraryError = cli::ExitBadInput, .FileError = cli::ExitFailure};
+  return cli::RunTool("vekmarks", kUsage, args, out, err, statuses, [&](std::vector<std::string>& args) {
     const std::string id = cli::TakeOption(args, "id");
+    if (args.empty()) throw InputError(std::string("missing command\n") + kUsage);
     const std::string command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     for (const std::string& a : rest)
@@ -363,16 +359,7 @@ int RunVekMarks(std::vector<std::string> args, std::ostream& out, std::ostream& 
     if (command == "to-geojson" || command == "from-geojson" || command == "symbols")
       throw InputError("wrong number of arguments for " + command + "\n" + kUsage);
     throw InputError("unknown command " + Quoted(command) + "\n" + kUsage);
-  } catch (const InputError& e) {
-    err << "vekmarks: " << e.what() << '\n';
-    return cli::ExitBadInput;
-  } catch (const EVEKError& e) {
-    err << "vekmarks: " << e.what() << '\n';
-    return cli::ExitBadInput;
-  } catch (const std::filesystem::filesystem_error& e) {
-    err << "vekmarks: " << e.what() << '\n';
-    return kExitWriteError;
-  }
+  });
 }
 
 }  // namespace vek

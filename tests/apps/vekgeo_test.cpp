@@ -51,7 +51,8 @@ TEST(Vekgeo, RejectsBadArguments) {
                                                                 {"geo", "33", "X", "500000", "0"},
                                                                 {"utm", "1", "2", "--ellipsoid", "gelMoon"},
                                                                 {"utm", "1", "2", "--ellipsoid"},
-                                                                {"frobnicate"}}) {
+                                                                {"frobnicate"},
+                                                                {"--ellipsoid", "gelWGS84"}}) {
     const ToolRun r = Vekgeo(args);
     EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
     EXPECT_FALSE(r.err.empty());

@@ -14,6 +14,8 @@ namespace vek::cli {
 
 /// Exit status of a tool when an argument or an input line is bad.
 inline constexpr int ExitBadInput = 2;
+/// Exit status of a tool when an operation failed on good input (a damaged or unwritable file).
+inline constexpr int ExitFailure = 1;
 
 /// A bad argument or input line; its message is printed on stderr.
 class InputError : public std::runtime_error {
@@ -40,6 +42,20 @@ std::vector<std::string> SplitFields(std::string_view line);
 /// remaining lines are still converted. Returns 0, or ExitBadInput if any line was bad.
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& err,
              const std::function<std::string(const std::vector<std::string>& fields)>& convert);
+
+/// Exit statuses of a tool for the errors other than InputError (which always gives ExitBadInput).
+struct TToolStatuses {
+  int LibraryError = ExitBadInput;  ///< an EVEKError raised by the library
+  int FileError = ExitBadInput;     ///< a std::filesystem::filesystem_error
+};
+
+/// The frame of a tool's main: with no arguments prints `usage` on err (ExitBadInput), with
+/// -h, --help or help prints it on out (0); otherwise returns run(args) (args[0] is the
+/// command). An error raised by run is printed on err as "<tool>: <message>" and gives
+/// ExitBadInput for InputError, else the status `statuses` names.
+int RunTool(std::string_view tool, std::string_view usage, std::vector<std::string>& args, std::ostream& out,
+            std::ostream& err, const TToolStatuses& statuses,
+            const std::function<int(std::vector<std::string>& args)>& run);
 
 /// Removes an option with a value ("--name VALUE" or "--name=VALUE") from args and returns the
 /// value, or an empty string when absent. Raises InputError when the value is missing.
