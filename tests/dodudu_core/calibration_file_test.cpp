@@ -17,8 +17,12 @@
 
 #include "../support/temp_dir.h"
 
+#include "error_message.h"
+
 namespace vek {
 namespace {
+
+using testing::MessageOf;
 
 using testing::TempDir;
 
@@ -262,16 +266,6 @@ TEST(CalibrationFile, CaptionsEncodingAndQuotes) {
 // A block in the file's own words, with the given body after the start line.
 std::string Block(const std::string& body, const std::string& start = "model=\"equirect\"") {
   return "<dodudu sig=\"VERIRorar\" id=\"t\" " + start + " map=\"m.jpg\" caption=\"c\">\r\n" + body + "</dodudu>\r\n";
-}
-
-template <class F>
-std::string MessageOf(F f) {
-  try {
-    f();
-  } catch (const EVEKDodUduError& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 TEST(CalibrationFile, MalformedBlocksRaise) {

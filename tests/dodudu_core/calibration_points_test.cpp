@@ -6,8 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "error_message.h"
+
 namespace vek {
 namespace {
+
+using testing::MessageOf;
 
 // A calibration with an owner named "Map1" that counts its repaints.
 struct Owned {
@@ -18,16 +22,6 @@ struct Owned {
     cal.OwnerLink().SetNameSource([] { return std::string("Map1"); });
   }
 };
-
-template <class F>
-std::string MessageOf(F f) {
-  try {
-    f();
-  } catch (const EVEKDodUduError& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 TEST(CalibPoints, NewAndClearedStates) {
   TMapCalibration cal;
