@@ -120,47 +120,51 @@ void TLandMarkList::AddCandidate(const TLandMark& Candidate) {
   FLink.Repaint();
 }
 
-void TLandMarkList::AddLandMark(double Lat, double Long, double Altitude) {
+namespace {
+
+// The parts of a new landmark that the AddLandMark forms take.
+void SetIdentity(TLandMark& lm, std::string_view Identifier, TDateTime Time) {
+  lm.Identifier.Assign(Identifier);
+  lm.Time = Time;
+}
+void SetCaption(TLandMark& lm, std::string_view CaptionText, std::int32_t CaptionSize, TColor CaptionColor) {
+  lm.Caption.Text.Assign(CaptionText);
+  lm.Caption.Size = CaptionSize;
+  lm.Caption.FGColor = CaptionColor;
+}
+
+}  // namespace
+
+TLandMark TLandMarkList::DefaultAt(double Lat, double Long, double Altitude) const {
   TLandMark lm = FDefaultLM;
   lm.Latitude = Lat;
   lm.Longitude = Long;
   lm.Altitude = Altitude;
-  AddCandidate(lm);
+  return lm;
+}
+
+void TLandMarkList::AddLandMark(double Lat, double Long, double Altitude) {
+  AddCandidate(DefaultAt(Lat, Long, Altitude));
 }
 
 void TLandMarkList::AddLandMark(double Lat, double Long, double Altitude, std::string_view Identifier, TDateTime Time) {
-  TLandMark lm = FDefaultLM;
-  lm.Latitude = Lat;
-  lm.Longitude = Long;
-  lm.Altitude = Altitude;
-  lm.Identifier.Assign(Identifier);
-  lm.Time = Time;
+  TLandMark lm = DefaultAt(Lat, Long, Altitude);
+  SetIdentity(lm, Identifier, Time);
   AddCandidate(lm);
 }
 
 void TLandMarkList::AddLandMark(double Lat, double Long, double Altitude, std::string_view CaptionText,
                                 std::int32_t CaptionSize, TColor CaptionColor) {
-  TLandMark lm = FDefaultLM;
-  lm.Latitude = Lat;
-  lm.Longitude = Long;
-  lm.Altitude = Altitude;
-  lm.Caption.Text.Assign(CaptionText);
-  lm.Caption.Size = CaptionSize;
-  lm.Caption.FGColor = CaptionColor;
+  TLandMark lm = DefaultAt(Lat, Long, Altitude);
+  SetCaption(lm, CaptionText, CaptionSize, CaptionColor);
   AddCandidate(lm);
 }
 
 void TLandMarkList::AddLandMark(double Lat, double Long, double Altitude, std::string_view Identifier, TDateTime Time,
                                 std::string_view CaptionText, std::int32_t CaptionSize, TColor CaptionColor) {
-  TLandMark lm = FDefaultLM;
-  lm.Latitude = Lat;
-  lm.Longitude = Long;
-  lm.Altitude = Altitude;
-  lm.Identifier.Assign(Identifier);
-  lm.Time = Time;
-  lm.Caption.Text.Assign(CaptionText);
-  lm.Caption.Size = CaptionSize;
-  lm.Caption.FGColor = CaptionColor;
+  TLandMark lm = DefaultAt(Lat, Long, Altitude);
+  SetIdentity(lm, Identifier, Time);
+  SetCaption(lm, CaptionText, CaptionSize, CaptionColor);
   AddCandidate(lm);
 }
 
@@ -168,13 +172,9 @@ void TLandMarkList::AddLandMark(double Lat, double Long, double Altitude, TLandM
                                 std::uint8_t ClassFlag, std::string_view Identifier, TDateTime Time, std::int32_t Tag,
                                 TColor ColorFG, TColor ColorBG, std::int32_t Size, bool Transparent,
                                 std::int32_t Direction, std::int32_t Length) {
-  TLandMark lm = FDefaultLM;
-  lm.Latitude = Lat;
-  lm.Longitude = Long;
-  lm.Altitude = Altitude;
+  TLandMark lm = DefaultAt(Lat, Long, Altitude);
   lm.ClassFlag = ClassFlag;
-  lm.Identifier.Assign(Identifier);
-  lm.Time = Time;
+  SetIdentity(lm, Identifier, Time);
   lm.Tag = Tag;
   lm.SymbolProps = {Element, Size, ColorFG, ColorBG, Transparent, Direction, Length};
   AddCandidate(lm);

@@ -249,6 +249,8 @@ class TLandMarkList {
   void GrowForOneMore();
   // Adds a candidate: asks, appends and repaints.
   void AddCandidate(const TLandMark& Candidate);
+  // The landmark default at a position.
+  TLandMark DefaultAt(double Lat, double Long, double Altitude) const;
   // Sets the capacity (storage for at least n landmarks); raises "insufficient memory".
   void SetCapacity(std::int32_t n);
   // Discards every landmark: count 0, capacity 1000. The memory of a large list is given back
