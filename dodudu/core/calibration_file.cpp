@@ -15,6 +15,8 @@
 
 #include <string>
 
+#include "block_header.h"
+
 namespace vek {
 
 const std::array<std::string, CalibModelCount> CalibModelKeywords = {
@@ -130,27 +132,15 @@ struct BlockStart {
   std::string caption;  // UTF-8
 };
 
-// The value of key (e.g. `id="`) in the start line: from after key up to the next double quote,
-// located in lower (the line in lower case) and copied from line, stripped of blanks; empty
-// when key is absent or its value is not closed.
-std::string StartLineValue(const std::string& lower, const std::string& line, std::string_view key) {
-  const std::int32_t p = NthPos(key, lower, 1, 1, false);
-  if (p == 0) return {};
-  const std::int32_t q = NthPos("\"", lower, p, 2, false);
-  if (q == 0) return {};
-  const auto start = static_cast<std::size_t>(p - 1) + key.size();
-  return StripBlanks(std::string_view(line).substr(start, static_cast<std::size_t>(q - 1) - start));
-}
-
 // Reads lines until a block start; for every block start calls onStart(start) and stops at the
 // first whose identifier matches wanted (empty matches every block). Returns whether one did.
 template <class Input, class OnStart>
 bool FindBlock(Input& in, std::string_view DataID, OnStart onStart) {
-  const std::string wanted = LowerCase(DataID);
+  const std::string wanted = WantedBlockId(DataID);
   std::string line;
   while (in.ReadLine(line)) {
     const std::string lower = LowerCase(line);
-    if (lower.find("<dodudu") == std::string::npos || lower.find("verirorar") == std::string::npos) continue;
+    if (!IsBlockStart(lower, XmlTagTable[xtDodudu])) continue;
     BlockStart start;
     start.id = StartLineValue(lower, lower, "id=\"");
     start.hasModel = lower.find("model=\"") != std::string::npos;

@@ -1,6 +1,6 @@
 #pragma once
-// What the landmark and symbol files share: finding a block's header line by its tag and id,
-// and making a text safe to write inside a double-quoted attribute value.
+// What the landmark and symbol files share: writing attributes, and reading integer and
+// Boolean attribute values.
 
 #include <vek/dodudu/text_helpers.h>
 #include <vek/support/ascii.h>
@@ -12,14 +12,6 @@
 #include <string_view>
 
 namespace vek {
-
-/// Reads lines from the current position of F until one, in ASCII lower case, contains "<"
-/// directly followed by startTag and contains "verirorar", and, when DataID (UTF-8) is not
-/// empty, whose id equals DataID in any ASCII letter case. The id of a line is the text after
-/// its first `id="` up to the next double quote, blanks at both ends removed; empty without
-/// `id="` or without the closing quote. True when such a line was read (F is then at the next
-/// line); false at the end of the file.
-bool FindBlockHeader(TTextFile& F, std::string_view startTag, std::string_view DataID);
 
 /// Windows-1252 text as it can stand inside a double-quoted attribute value of these files,
 /// which have no escaping: a double quote becomes an apostrophe, CR, LF and TAB become blanks

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "attribute_scan.h"
+#include "block_header.h"
 #include "landmark_block.h"
 
 namespace vek {

@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 
+#include "block_header.h"
 #include "landmark_block.h"
 
 namespace vek {

@@ -134,11 +134,17 @@ TEST(CalibrationFile, SeveralBlocksSelectedByIdentifier) {
     TMapCalibration b = Graticule();
     b.SetMapImageName("b.bmp");
     b.WriteCalDataToOpenXMLFile(f, false, "B");
+    a.WriteCalDataToOpenXMLFile(f, false, "Übersicht");  // stored in Windows-1252
     f.Close();
   }
   TMapCalibration cal;
   ASSERT_TRUE(cal.LoadCalDataFromXML(path, "b"));
   EXPECT_EQ(cal.CalibModel(), TCalibModel::cmParabolicIp);
+  ASSERT_TRUE(cal.LoadCalDataFromXML(path, "Übersicht"));
+  EXPECT_EQ(cal.CalibModel(), TCalibModel::cmEquiRect);
+  TCalibData parsed{};
+  TCalibModel model{};
+  EXPECT_TRUE(ParseCalibData(path, "Übersicht", parsed, model));
   ASSERT_TRUE(cal.LoadCalDataFromXML(path, ""));
   EXPECT_EQ(cal.CalibModel(), TCalibModel::cmEquiRect);
 
@@ -149,13 +155,14 @@ TEST(CalibrationFile, SeveralBlocksSelectedByIdentifier) {
   EXPECT_EQ(cal.CalibData().Caption, "Berlin Mitte");
   ASSERT_TRUE(cal.ReadCalDataFromOpenXMLFile(f, ""));
   EXPECT_EQ(cal.CalibData().MapFName, "b.bmp");
+  ASSERT_TRUE(cal.ReadCalDataFromOpenXMLFile(f, ""));
   EXPECT_FALSE(cal.ReadCalDataFromOpenXMLFile(f, ""));
 
   // An identifier not in the file: false, the data unchanged, but every block start passed set
   // the model, map name and caption.
   const TCalibData before = cal.CalibData();
   EXPECT_FALSE(cal.LoadCalDataFromXML(path, "c"));
-  EXPECT_EQ(cal.CalibModel(), TCalibModel::cmParabolicIp);
+  EXPECT_EQ(cal.CalibModel(), TCalibModel::cmEquiRect);  // the last block start passed
   EXPECT_EQ(cal.CalibData().NumCalLines, before.NumCalLines);
   EXPECT_EQ(cal.CalibData().CalLines, before.CalLines);
 }
