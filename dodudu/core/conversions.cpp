@@ -99,6 +99,13 @@ bool TMapCalibration::GraticuleInverse(double Lat, double Long, std::int32_t& x,
   return finite && !diverged;
 }
 
+TCoords TMapCalibration::UTMPosition(double X, double Y) const {
+  TCoords c;
+  UTMToLatLong(Affine(FEquRectPLSP[1], X, Y), Affine(FEquRectPLSP[0], X, Y), FCalibData.UTMZone, FCalibData.UTMSouth,
+               FCalibData.Ellipsoid, c.Latit, c.Longit);
+  return c;
+}
+
 double TMapCalibration::CalcLatitudeOther(std::int32_t x, std::int32_t y, bool& valid) const {
   valid = false;
   const double X = x, Y = y;
@@ -116,13 +123,9 @@ double TMapCalibration::CalcLatitudeOther(std::int32_t x, std::int32_t y, bool& 
       valid = true;
       return (std::atan(std::exp((Y - p[1]) / p[0])) - kQuarterPi) * 143.2394487827058;
     }
-    case TCalibModel::cmUTM: {
-      double lat, lon;
-      UTMToLatLong(Affine(FEquRectPLSP[1], X, Y), Affine(FEquRectPLSP[0], X, Y), FCalibData.UTMZone,
-                   FCalibData.UTMSouth, FCalibData.Ellipsoid, lat, lon);
+    case TCalibModel::cmUTM:
       valid = true;
-      return lat;
-    }
+      return UTMPosition(X, Y).Latit;
     default:  // cmUndefined; the inline models never come here
       break;
   }
@@ -146,13 +149,9 @@ double TMapCalibration::CalcLongitudeOther(std::int32_t x, std::int32_t y, bool&
       valid = true;
       return (X - p[1]) / p[0] / std::numbers::pi * 180;
     }
-    case TCalibModel::cmUTM: {
-      double lat, lon;
-      UTMToLatLong(Affine(FEquRectPLSP[1], X, Y), Affine(FEquRectPLSP[0], X, Y), FCalibData.UTMZone,
-                   FCalibData.UTMSouth, FCalibData.Ellipsoid, lat, lon);
+    case TCalibModel::cmUTM:
       valid = true;
-      return lon;
-    }
+      return UTMPosition(X, Y).Longit;
     default:  // cmUndefined; the inline models never come here
       break;
   }

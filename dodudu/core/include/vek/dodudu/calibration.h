@@ -341,6 +341,9 @@ class TMapCalibration {
   bool GraticuleInverse(double Lat, double Long, std::int32_t& x, std::int32_t& y) const;
   // The conversions of the models that are not evaluated inline.
   double CalcLatitudeOther(std::int32_t x, std::int32_t y, bool& valid) const;
+  // The geographic position of pixel (X, Y) under cmUTM: the affine fit gives northing and
+  // easting, the UTM inverse the position.
+  TCoords UTMPosition(double X, double Y) const;
   double CalcLongitudeOther(std::int32_t x, std::int32_t y, bool& valid) const;
   bool CalcPixelCoordsOther(double Lat, double Long, std::int32_t& x, std::int32_t& y) const;
 
