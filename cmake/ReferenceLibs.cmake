@@ -1,4 +1,5 @@
-# Independent implementations used only by tests and benchmarks as references.
+# Independent implementations used by tests and benchmarks as references; GeographicLib also
+# gives the calibration residuals their geodesic distances.
 include_guard(GLOBAL)
 
 find_library(GEOGRAPHICLIB_LIBRARY GeographicLib REQUIRED)

@@ -2,10 +2,12 @@
 // point-in-map test.
 
 #include <vek/dodudu/calibration.h>
+#include <vek/dodudu/map_crs.h>
 #include <vek/geobasics/utm.h>
 #include <vek/support/numeric.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vek {
@@ -191,6 +193,53 @@ bool TMapCalibration::CalcPixelCoordsOther(double Lat, double Long, std::int32_t
       break;
   }
   return true;
+}
+
+bool TMapCalibration::CalcPixelPosition(double Lat, double Long, double& px, double& py) const {
+  px = py = std::numeric_limits<double>::quiet_NaN();
+  switch (FCalibModel) {
+    case TCalibModel::cmEquiRect:
+      px = Affine(FEquRectSPPL[0], Lat, Long);
+      py = Affine(FEquRectSPPL[1], Lat, Long);
+      break;
+    case TCalibModel::cmBiquadraticPn:
+      px = Quadratic(FCalParsSPPL[0], Lat, Long);
+      py = Quadratic(FCalParsSPPL[1], Lat, Long);
+      break;
+    case TCalibModel::cmConicConformal: {
+      const auto& c = FConicPars;
+      if (c[2] == 0 || c[4] == 0) return false;
+      const double t = std::tan((Long - c[5]) / c[4]);
+      const double rho = (Lat - c[3]) / c[2];
+      py = Lat >= 0 ? c[1] + rho / std::sqrt(t * t + 1) : c[1] - rho / std::sqrt(t * t + 1);
+      px = c[0] + (py - c[1]) * t;
+      break;
+    }
+    case TCalibModel::cmMillerCylindrical: {
+      const auto& p = FMillercylPar;
+      px = p[1][0] * (Long / 180) * std::numbers::pi + p[1][1];
+      py = p[0][0] * std::log(std::tan(Lat / 180 * 1.2566370614359172 + kQuarterPi)) + p[0][1];
+      break;
+    }
+    case TCalibModel::cmUTM: {
+      // Into the map's own zone, also beyond its edge.
+      double e, n;
+      ProjectToUTMZone(Lat, Long, FCalibData.UTMZone, FCalibData.UTMSouth, FCalibData.Ellipsoid, n, e);
+      return CalcPixelPositionUTM(n, e, px, py);
+    }
+    case TCalibModel::cmParabolicIp:
+    case TCalibModel::cmUndefined:
+      return false;
+  }
+  return std::isfinite(px) && std::isfinite(py);
+}
+
+bool TMapCalibration::CalcPixelPositionUTM(double Northing, double Easting, double& px, double& py) const {
+  px = py = std::numeric_limits<double>::quiet_NaN();
+  if (FCalibModel != TCalibModel::cmUTM) return false;
+  px = Affine(FEquRectSPPL[0], Northing, Easting);
+  py = Affine(FEquRectSPPL[1], Northing, Easting);
+  return std::isfinite(px) && std::isfinite(py);
 }
 
 bool TMapCalibration::CalcPixelCoordsUTM(double Northing, double Easting, std::int32_t& x, std::int32_t& y) const {

@@ -53,4 +53,11 @@ std::string FloatToGeneralStr(double value) {
   return FloatToGeneralStr(value, std::use_facet<std::numpunct<char>>(std::locale()).decimal_point());
 }
 
+std::string ShortestFloatText(double value) {
+  if (!std::isfinite(value)) return "0";
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, end);
+}
+
 }  // namespace vek

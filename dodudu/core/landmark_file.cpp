@@ -1,5 +1,6 @@
 // The landmark file: reading a landmark block into the list and writing the list as one.
 
+#include <vek/dodudu/float_text.h>
 #include <vek/dodudu/landmark_list.h>
 #include <vek/dodudu/text_helpers.h>
 #include <vek/dodudu/xml_tags.h>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -213,14 +213,6 @@ void LandMarkFromAttributes(std::string_view tagText, TLandMark& lm) {
     c.FontStyles.Set(static_cast<TFontStyle>(i), styles[i] == '1');
 }
 
-// The shortest decimal text that reads back as the same Double; 0 for values without a form.
-std::string NumberText(double value) {
-  if (!std::isfinite(value)) return "0";
-  char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, end);
-}
-
 // "yyyymmddHHMMSS" to the second, or empty for a time outside the years 1..9999.
 std::string DateText(TDateTime time) {
   if (!std::isfinite(time) || std::trunc(time) < MinDateTime || std::trunc(time) > std::trunc(MaxDateTime)) return {};
@@ -232,9 +224,9 @@ void AppendLandMarkTag(std::string& line, const TLandMark& lm) {
   const TLMTextProperties& c = lm.Caption;
   line = "<";
   line += XmlTagTable[xtLandmark];
-  AppendAttribute(line, "lat", NumberText(lm.Latitude));
-  AppendAttribute(line, "long", NumberText(lm.Longitude));
-  AppendAttribute(line, "alti", NumberText(lm.Altitude));
+  AppendAttribute(line, "lat", ShortestFloatText(lm.Latitude));
+  AppendAttribute(line, "long", ShortestFloatText(lm.Longitude));
+  AppendAttribute(line, "alti", ShortestFloatText(lm.Altitude));
   AppendAttribute(line, "class", std::to_string(lm.ClassFlag));
   AppendAttribute(line, "usertag", std::to_string(lm.Tag));
   AppendAttribute(line, "element", LMTypeName(s.Kind));

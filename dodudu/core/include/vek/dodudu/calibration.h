@@ -235,6 +235,15 @@ class TMapCalibration {
   /// then hold the saturated rounding, 0 for NaN). Allocates nothing.
   bool CalcPixelCoords(double Lat, double Long, std::int32_t& x, std::int32_t& y) const;
 
+  /// The unrounded pixel (px, py) of latitude Lat and longitude Long (degrees) under the point
+  /// models (cmBiquadraticPn, cmConicConformal, cmMillerCylindrical, cmEquiRect, cmUTM: the
+  /// position is projected into the map's own UTM zone), where CalcPixelCoords rounds. False, px
+  /// and py NaN, under cmParabolicIp and cmUndefined; false when the position is not finite.
+  bool CalcPixelPosition(double Lat, double Long, double& px, double& py) const;
+  /// The unrounded pixel of UTM Northing and Easting (metres) under cmUTM; false (px, py NaN)
+  /// under every other model.
+  bool CalcPixelPositionUTM(double Northing, double Easting, double& px, double& py) const;
+
   /// The pixel of UTM Northing and Easting (metres) under cmUTM; under every other model x = y =
   /// 0 and false. A non-finite or out-of-range pixel is reported false as in CalcPixelCoords.
   bool CalcPixelCoordsUTM(double Northing, double Easting, std::int32_t& x, std::int32_t& y) const;

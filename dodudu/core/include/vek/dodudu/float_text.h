@@ -16,4 +16,8 @@ std::string FloatToGeneralStr(double value, char decimalSeparator);
 /// numpunct facet): a host that installs a locale with a decimal comma gets commas.
 std::string FloatToGeneralStr(double value);
 
+/// The shortest decimal text ('.' separator, exponent form where shorter) that reads back as the
+/// same Double; "0" for NaN and infinities.
+std::string ShortestFloatText(double value);
+
 }  // namespace vek
