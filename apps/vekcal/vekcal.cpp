@@ -1,4 +1,5 @@
 #include "vekcal.h"
+#include "vekcal_common.h"
 
 #include <vek/cli/cli.h>
 #include <vek/dodudu/calibration.h>
@@ -31,10 +32,18 @@ constexpr const char* kUsage =
     "  px2geo CAL.xml [X Y]      map pixel to geographic: prints LAT LON (degrees)\n"
     "  geo2px CAL.xml [LAT LON]  geographic to map pixel: prints X Y\n"
     "  info CAL.xml              model, map, corners, resolution, points and quality\n"
+    "  residuals CAL.xml         every point's residual, worst first: dx dy length (px),\n"
+    "                            ground (m), leave-one-out length (px); then the RMS\n"
+    "  export --world|--vrt|--points CAL.xml [--bands N]\n"
+    "        writes beside the map image the calibration names: a world file and .prj\n"
+    "        (equirect and utm only), a GDAL .vrt with the points as GCPs (needs --image W H;\n"
+    "        --bands: 1 to 4, default 3) or a QGIS georeferencer .points file\n"
+    "  import --points FILE.points|--ozi FILE.map -o CAL.xml [--id ID] [--image W H]\n"
+    "        writes a calibration file from QGIS or OziExplorer GCPs\n"
     "\n"
-    "px2geo, geo2px and info take --id ID (the block's identifier, letter case ignored; by\n"
-    "default the first block) and --image W H (the map image's size, which the conic model's\n"
-    "fit starts from; by default 0 x 0). Without coordinates px2geo and geo2px read one position\n"
+    "px2geo, geo2px, info, residuals and export take --id ID (the block's identifier, letter\n"
+    "case ignored; by default the first block) and --image W H (the map image's size, which the\n"
+    "conic model's fit starts from; by default 0 x 0). Without coordinates px2geo and geo2px read one position\n"
     "per line from standard input (fields separated by blanks or commas) and write one result\n"
     "per line; a bad line is reported on stderr with its number and the exit status is 2.\n"
     "A bad argument, points file or calibration file gives a message and exit status 2.\n";
@@ -64,6 +73,8 @@ TGeoEllipsoid ParseEllipsoid(const std::string& text) {
   throw InputError("unknown ellipsoid '" + text + "' (see: vekgeo list ellipsoids)");
 }
 
+}  // namespace
+
 // Removes "--image W H" from args; false when absent.
 bool TakeImageSize(std::vector<std::string>& args, std::int32_t& width, std::int32_t& height) {
   const auto it = std::find(args.begin(), args.end(), "--image");
@@ -75,6 +86,8 @@ bool TakeImageSize(std::vector<std::string>& args, std::int32_t& width, std::int
   args.erase(it, it + 3);
   return true;
 }
+
+namespace {
 
 // The calibration points of a CSV file: LAT,LON,X,Y (or NORTHING,EASTING,X,Y) per line.
 std::vector<TCalQuad> ReadPoints(const std::string& name) {
@@ -173,8 +186,8 @@ int Fit(std::vector<std::string> args, std::ostream& out) {
   return 0;
 }
 
-// Reads the calibration block of a conversion or info command; raises InputError with a clear
-// message when the file or the block cannot be read.
+}  // namespace
+
 void Load(TMapCalibration& cal, std::vector<std::string>& args, std::string& file, std::string& id) {
   id = cli::TakeOption(args, "id");
   std::int32_t width = 0, height = 0;
@@ -191,6 +204,8 @@ void Load(TMapCalibration& cal, std::vector<std::string>& args, std::string& fil
     throw InputError(file + ": " + e.what());
   }
 }
+
+namespace {
 
 std::string PixelToGeo(const TMapCalibration& cal, const std::vector<std::string>& f) {
   if (f.size() != 2) throw InputError("expected X Y, got " + std::to_string(f.size()) + " fields");
@@ -262,6 +277,9 @@ int RunVekCal(std::vector<std::string> args, std::istream& in, std::ostream& out
     if (command == "px2geo") return Convert(std::move(rest), true, in, out, err);
     if (command == "geo2px") return Convert(std::move(rest), false, in, out, err);
     if (command == "info") return Info(std::move(rest), out);
+    if (command == "residuals") return RunResiduals(std::move(rest), out);
+    if (command == "export") return RunExport(std::move(rest), out);
+    if (command == "import") return RunImport(std::move(rest), out);
     throw InputError("unknown command '" + command + "'\n" + kUsage);
   });
 }

@@ -1,5 +1,6 @@
 #include <vek/dodudu/calibration_residuals.h>
 #include <vek/dodudu/map_crs.h>
+#include <vek/dodudu/svd.h>
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -33,6 +34,58 @@ double GroundDistance(const TMapCalibration& cal, const TCalQuad& q) {
   double metres;
   geodesic.Inverse(entered.Latit, entered.Longit, lat, lon, metres);
   return metres;
+}
+
+// Whether the points' geographic coordinates (φ, λ: latitude/longitude or northing/easting)
+// determine the columns built from them: the design matrix, on coordinates centred and scaled
+// to unit spread, has full rank (smallest singular value at least 10⁻⁹ of the largest).
+template <class Columns>
+bool FullRank(const std::vector<TCalQuad>& points, std::int32_t m, Columns columns) {
+  const auto n = static_cast<std::int32_t>(points.size());
+  if (n < m) return false;
+  double meanU = 0, meanV = 0, spreadU = 0, spreadV = 0;
+  for (const TCalQuad& q : points) {
+    meanU += q.Latitude / n;
+    meanV += q.Longitude / n;
+  }
+  for (const TCalQuad& q : points) {
+    spreadU = std::max(spreadU, std::fabs(q.Latitude - meanU));
+    spreadV = std::max(spreadV, std::fabs(q.Longitude - meanV));
+  }
+  TMatrix a(m, n), v;
+  TVector w;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const TCalQuad& q = points[static_cast<std::size_t>(i)];
+    const std::vector<double> row = columns(spreadU > 0 ? (q.Latitude - meanU) / spreadU : 0,
+                                            spreadV > 0 ? (q.Longitude - meanV) / spreadV : 0);
+    for (std::int32_t c = 0; c < m; ++c) a.SetVal(c + 1, i + 1, row[static_cast<std::size_t>(c)]);
+  }
+  if (!SVDecompose(a, w, v)) return false;
+  double smallest = w.GetVal(1), largest = w.GetVal(1);
+  for (std::int32_t c = 2; c <= m; ++c) {
+    smallest = std::min(smallest, w.GetVal(c));
+    largest = std::max(largest, w.GetVal(c));
+  }
+  return smallest >= 1e-9 * largest && largest > 0;
+}
+
+// Whether the points determine the model's fit: enough of them, and not in a configuration that
+// leaves a direction open (all on one line for the affine models, one latitude or longitude for
+// Miller's). The conic model's apex search is not checked beyond the count.
+bool DeterminesModel(TCalibModel model, const std::vector<TCalQuad>& points) {
+  if (points.size() < static_cast<std::size_t>(MinimumCalQuads(model))) return false;
+  switch (model) {
+    case TCalibModel::cmEquiRect:
+    case TCalibModel::cmUTM:
+      return FullRank(points, 3, [](double u, double v) { return std::vector<double>{1, u, v}; });
+    case TCalibModel::cmBiquadraticPn:
+      return FullRank(points, 6, [](double u, double v) { return std::vector<double>{1, u, v, u * u, u * v, v * v}; });
+    case TCalibModel::cmMillerCylindrical:
+      return FullRank(points, 2, [](double u, double) { return std::vector<double>{1, u}; }) &&
+             FullRank(points, 2, [](double, double v) { return std::vector<double>{1, v}; });
+    default:
+      return true;
+  }
 }
 
 double RootMeanSquare(const std::vector<TPointResidual>& points, double TPointResidual::*field) {
@@ -69,7 +122,8 @@ TCalibrationResiduals CalcCalibrationResiduals(const TMapCalibration& calibratio
   if (minimum == 0) return result;
   const TCalibData& data = calibration.CalibData();
   const std::int32_t n = ValidCalQuads(data);
-  const bool fitted = n >= minimum, redundant = n > minimum;
+  const std::vector<TCalQuad> all(data.CalQuads.begin(), data.CalQuads.begin() + n);
+  const bool fitted = DeterminesModel(calibration.CalibModel(), all), redundant = fitted && n > minimum;
   for (std::int32_t i = 0; i < n; ++i) {
     const TCalQuad& q = data.CalQuads[static_cast<std::size_t>(i)];
     TPointResidual r;
@@ -82,12 +136,14 @@ TCalibrationResiduals CalcCalibrationResiduals(const TMapCalibration& calibratio
       r.Dy = py - q.MapY;
       r.GroundMetres = GroundDistance(calibration, q);
     }
-    if (redundant) {
+    std::vector<TCalQuad> others = all;
+    others.erase(others.begin() + i);
+    if (redundant && DeterminesModel(calibration.CalibModel(), others)) {
       // A detached copy (no owner: its refit repaints nothing) without point i.
       TMapCalibration without;
       without.Assign(calibration);
       TCalibData reduced = data;
-      std::copy(reduced.CalQuads.begin() + i + 1, reduced.CalQuads.begin() + n, reduced.CalQuads.begin() + i);
+      std::copy(others.begin(), others.end(), reduced.CalQuads.begin());
       reduced.NumCalQuads = n - 1;
       without.SetCalibData(reduced);
       without.RecalcCalibration();

@@ -22,8 +22,10 @@ std::string GeographicWkt(TGeoEllipsoid ellipsoid) {
   const TEllipsoidAxes& axes = EllipsoidAxes(ellipsoid);
   std::string wkt = "GEOGCS[" + Quoted(wgs84 ? name : "Unknown based on " + name + " ellipsoid");
   wkt += ",DATUM[" + Quoted(wgs84 ? "WGS_1984" : "Not_specified_based_on_" + name + "_ellipsoid");
-  wkt += ",SPHEROID[" + Quoted(name) + "," + ShortestFloatText(axes.a) + "," +
-         ShortestFloatText(RecipFlattening(ellipsoid)) + (wgs84 ? Authority(7030) : "") + "]";
+  // WGS 84 is defined by a and 1/f (NIMA TR8350.2: 298.257223563); the catalogue holds axes.
+  const double rf = wgs84 ? 298.257223563 : RecipFlattening(ellipsoid);
+  wkt += ",SPHEROID[" + Quoted(name) + "," + ShortestFloatText(axes.a) + "," + ShortestFloatText(rf) +
+         (wgs84 ? Authority(7030) : "") + "]";
   wkt += wgs84 ? Authority(6326) + "]" : "]";
   wkt += ",PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]";
   return wkt + (wgs84 ? Authority(4326) : "") + "]";

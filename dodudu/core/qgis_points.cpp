@@ -91,7 +91,7 @@ std::string QgisPointsText(const TMapCalibration& calibration) {
     const TPointResidual& r = residuals.Points[static_cast<std::size_t>(i)];
     // Map X first: longitude or easting.
     text += number(q.Longitude) + ',' + number(q.Latitude) + ',' + std::to_string(q.MapX) + ',' +
-            number(-static_cast<double>(q.MapY)) + ",1," + number(r.Dx) + ',' + number(-r.Dy) + ',' +
+            number(0.0 - q.MapY) + ",1," + number(r.Dx) + ',' + number(-r.Dy) + ',' +
             number(r.Length) + '\n';
   }
   return text;

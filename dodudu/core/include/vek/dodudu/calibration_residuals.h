@@ -24,8 +24,8 @@ struct TPointResidual {
   /// gives its entered pixel (on the calibration's ellipsoid under cmUTM, else on WGS 84).
   double GroundMetres = 0;
   /// Dx, Dy and Length of the model fitted to all other points. NaN when the other points do not
-  /// determine the model (see MinimumCalQuads): a fit without redundancy has no leave-one-out
-  /// residual, and its ordinary residuals are 0 up to rounding.
+  /// determine the model (fewer than MinimumCalQuads, or all on one line): a fit without
+  /// redundancy has no leave-one-out residual, and its ordinary residuals are 0 up to rounding.
   double LeaveOneOutDx = 0;
   double LeaveOneOutDy = 0;
   double LeaveOneOutLength = 0;
@@ -44,8 +44,12 @@ struct TCalibrationResiduals {
 std::int32_t MinimumCalQuads(TCalibModel model);
 
 /// The residuals of every calibration point under the calibration's current model and fit.
-/// Under cmParabolicIp and cmUndefined the table is empty (RMS 0). With fewer points than the
-/// model needs every figure is NaN. The leave-one-out residuals refit the model once per point on
+/// Under cmParabolicIp and cmUndefined the table is empty (RMS 0). When the points do not
+/// determine the model (fewer than it needs; all on one line of latitude/longitude, or of
+/// northing/easting, for the affine models; one latitude or one longitude for the Miller model;
+/// for the second-order model six points on one conic) every figure is NaN. Points that
+/// determine a model only barely (nearly on one line) give large leave-one-out residuals: the
+/// point is then needed, not necessarily wrong. The leave-one-out residuals refit the model once per point on
 /// a copy (for the conic model 500 trial fits each); the calibration itself is not changed.
 TCalibrationResiduals CalcCalibrationResiduals(const TMapCalibration& calibration);
 
