@@ -1,6 +1,8 @@
 #pragma once
 // Synthetic maps whose true projection is known, for the calibration tests.
 
+#include <gtest/gtest.h>
+
 #include <vek/dodudu/calibration.h>
 
 #include <cmath>
@@ -116,6 +118,24 @@ inline std::vector<TPoint> GridPixels(const SyntheticMap& m, int cols, int rows)
       pts.push_back({static_cast<std::int32_t>(50 + (m.Width - 100) * i / (cols - 1)),
                      static_cast<std::int32_t>(40 + (m.Height - 80) * j / (rows - 1))});
   return pts;
+}
+
+/// A calibration of model from calibration points at the given pixels of map (UTM: zone 33
+/// north, the map's coordinates being northing and easting).
+inline void Calibrate(TMapCalibration& cal, const SyntheticMap& m, TCalibModel model, const std::vector<TPoint>& pixels) {
+  cal.SetMapImageSize(m.Width, m.Height);
+  if (model == TCalibModel::cmUTM) {
+    cal.SetUTMZone(33);
+    cal.SetUTMHemisphere(THemisphere::hemiNorth);
+  }
+  cal.SetCalibModel(model);
+  for (const TPoint& p : pixels) {
+    const TCoords g = m.ToGeo(p.X, p.Y);
+    if (model == TCalibModel::cmUTM)
+      ASSERT_TRUE(cal.AddCalibPoint(g.Latit, g.Longit, 33, THemisphere::hemiNorth, p.X, p.Y));
+    else
+      ASSERT_TRUE(cal.AddCalibPoint(g.Latit, g.Longit, p.X, p.Y));
+  }
 }
 
 }  // namespace vek::testing

@@ -14,24 +14,8 @@
 namespace vek {
 namespace {
 
+using testing::Calibrate;
 using testing::SyntheticMap;
-
-// A calibration of model from calibration points at the given pixels of map.
-void Calibrate(TMapCalibration& cal, const SyntheticMap& m, TCalibModel model, const std::vector<TPoint>& pixels) {
-  cal.SetMapImageSize(m.Width, m.Height);
-  if (model == TCalibModel::cmUTM) {
-    cal.SetUTMZone(33);
-    cal.SetUTMHemisphere(THemisphere::hemiNorth);
-  }
-  cal.SetCalibModel(model);
-  for (const TPoint& p : pixels) {
-    const TCoords g = m.ToGeo(p.X, p.Y);
-    if (model == TCalibModel::cmUTM)
-      ASSERT_TRUE(cal.AddCalibPoint(g.Latit, g.Longit, 33, THemisphere::hemiNorth, p.X, p.Y));
-    else
-      ASSERT_TRUE(cal.AddCalibPoint(g.Latit, g.Longit, p.X, p.Y));
-  }
-}
 
 // The true geographic position of a pixel (latitude/longitude also for the UTM grid map).
 TCoords TrueGeo(const SyntheticMap& m, TCalibModel model, double x, double y) {
