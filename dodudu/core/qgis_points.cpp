@@ -86,13 +86,15 @@ std::string QgisPointsText(const TMapCalibration& calibration) {
   text += "mapX,mapY,sourceX,sourceY,enable,dX,dY,residual\n";
   const TCalibrationResiduals residuals = CalcCalibrationResiduals(calibration);
   auto number = [](double v) { return ShortestFloatText(std::isfinite(v) ? v : 0); };
+  // Residuals to a ten-thousandth of a pixel, 0 where not computable; + 0.0 turns −0 into 0.
+  auto residual = [](double v) { return ShortestFloatText(std::isfinite(v) ? std::round(v * 1e4) / 1e4 + 0.0 : 0); };
   for (std::int32_t i = 0; i < ValidCalQuads(d); ++i) {
     const TCalQuad& q = d.CalQuads[static_cast<std::size_t>(i)];
     const TPointResidual& r = residuals.Points[static_cast<std::size_t>(i)];
     // Map X first: longitude or easting.
     text += number(q.Longitude) + ',' + number(q.Latitude) + ',' + std::to_string(q.MapX) + ',' +
-            number(0.0 - q.MapY) + ",1," + number(r.Dx) + ',' + number(-r.Dy) + ',' +
-            number(r.Length) + '\n';
+            std::to_string(-static_cast<std::int64_t>(q.MapY)) + ",1," + residual(r.Dx) + ',' + residual(-r.Dy) + ',' +
+            residual(r.Length) + '\n';
   }
   return text;
 }

@@ -23,7 +23,7 @@ namespace vek {
 /// The .points text of a calibration: the "#CRS: " line with the WKT of MapCrsOf, the header,
 /// one enabled line per calibration point (map coordinates in the calibration's own system,
 /// shortest exact numbers), with dX, dY and residual taken from the calibration's residuals in
-/// pixels (dY in the file's y-up sense, so −Dy; 0 where a residual cannot be computed). Lines end
+/// pixels to 4 decimals (dY in the file's y-up sense, so −Dy; 0 where a residual cannot be computed). Lines end
 /// in LF. Raises EVEKDodUduError when the calibration has no calibration points (cmParabolicIp,
 /// cmUndefined, or none entered) or a cmUTM calibration no valid zone.
 std::string QgisPointsText(const TMapCalibration& calibration);
