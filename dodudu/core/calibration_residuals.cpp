@@ -95,8 +95,11 @@ double RootMeanSquare(const std::vector<TPointResidual>& points, double TPointRe
   return std::sqrt(sum / static_cast<double>(points.size()));
 }
 
-// Descending with NaN after every number: the key that sorts ascending.
-double DescendingKey(double v) { return std::isnan(v) ? std::numeric_limits<double>::infinity() : -v; }
+// Descending to a millionth of a pixel (rounding noise of exact fits does not order points),
+// NaN after every number: the key that sorts ascending.
+double DescendingKey(double v) {
+  return std::isnan(v) ? std::numeric_limits<double>::infinity() : -std::round(v * 1e6);
+}
 
 }  // namespace
 

@@ -3,24 +3,14 @@
 #include <sstream>
 
 #include "../support/temp_dir.h"
-#include "vekcal.h"
+#include "vekcal_run.h"
 
 namespace vek {
 namespace {
 
 using testing::TempDir;
-
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun Vekcal(std::vector<std::string> args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = RunVekCal(std::move(args), in, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::Vekcal;
+using ToolRun = testing::VekcalRun;
 
 // Four points of an equirectangular 600 × 800 map: lat = 52.5 − y/1600, lon = 13.4 + x/1000.
 constexpr const char* kBerlin =

@@ -53,8 +53,9 @@ std::int32_t MinimumCalQuads(TCalibModel model);
 /// a copy (for the conic model 500 trial fits each); the calibration itself is not changed.
 TCalibrationResiduals CalcCalibrationResiduals(const TMapCalibration& calibration);
 
-/// Orders records worst first: by LeaveOneOutLength, then by Length, both descending with NaN
-/// after every number, then by Number ascending.
+/// Orders records worst first: by LeaveOneOutLength, then by Length, both descending (compared
+/// to a millionth of a pixel, so that rounding noise does not order them) with NaN after every
+/// number, then by Number ascending.
 void SortWorstFirst(std::vector<TPointResidual>& points);
 
 }  // namespace vek
