@@ -10,6 +10,7 @@ VEK_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   libgeographiclib-dev libproj-dev proj-data libsqlite3-dev
+  gdal-bin
 )
 
 # vek_ensure_packages: installs what is missing (as root) or prints the command and fails.
