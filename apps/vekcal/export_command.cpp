@@ -2,11 +2,13 @@
 #include <vek/dodudu/gdal_vrt.h>
 #include <vek/dodudu/map_crs.h>
 #include <vek/dodudu/qgis_points.h>
+#include <vek/dodudu/raster_header.h>
 #include <vek/dodudu/world_file.h>
 #include <vek/support/errors.h>
 #include <vek/support/file_names.h>
 #include <vek/support/text_file.h>
 
+#include <fstream>
 #include <ostream>
 
 #include "vekcal_common.h"
@@ -34,6 +36,16 @@ std::string MapImagePath(const TMapCalibration& cal, const std::string& calFile)
   return ResolveFileName(absolute ? map : ExtractFilePath(calFile) + map);
 }
 
+// The first MiB of a file (a JPEG's frame header may follow large metadata segments).
+std::string FileHead(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) throw InputError("cannot read the map image '" + name + "'; give its size with --image W H");
+  std::string head(1 << 20, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
 }  // namespace
 
 int RunExport(std::vector<std::string> args, std::ostream& out) {
@@ -52,8 +64,9 @@ int RunExport(std::vector<std::string> args, std::ostream& out) {
       WriteTextFile(WorldFileName(image), WorldFileText(w), out);
       WriteTextFile(StripExtension(image) + ".prj", CrsWkt(MapCrsOf(cal)) + '\n', out);
     } else if (vrt) {
+      // --image W H, or the image file's header.
       TRasterShape shape{cal.MapImgWidth(), cal.MapImgHeight(), 3};
-      if (shape.Width < 1) throw InputError("export --vrt needs the map image's size: --image W H");
+      if (shape.Width < 1) shape = RasterShapeOf(FileHead(image), image);
       if (!bandsText.empty()) shape.Bands = cli::ParseInteger(bandsText, "bands");
       if (shape.Bands < 1 || shape.Bands > 4) throw InputError("--bands must be 1 to 4");
       WriteTextFile(StripExtension(image) + ".vrt", GdalVrtText(cal, StripPath(image), shape), out);

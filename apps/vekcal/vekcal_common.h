@@ -23,7 +23,8 @@ void Load(TMapCalibration& cal, std::vector<std::string>& args, std::string& fil
 int RunResiduals(std::vector<std::string> args, std::ostream& out);
 
 /// vekcal export --world|--vrt|--points CAL.xml [--id ID] [--image W H] [--bands N]: writes
-/// the exchange file beside the map image the calibration names.
+/// the exchange file beside the map image the calibration names (a VRT takes the image's size
+/// and bands from its PNG, JPEG or BMP header unless --image and --bands give them).
 int RunExport(std::vector<std::string> args, std::ostream& out);
 
 /// vekcal import --points FILE.points|--ozi FILE.map -o CAL.xml [--id ID] [--image W H]:

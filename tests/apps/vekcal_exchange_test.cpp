@@ -144,8 +144,7 @@ TEST(VekcalExchange, WorldFileOfAUTMMapAgreesWithGdal) {
 TEST(VekcalExchange, VrtGcpsWarpLikeTheAffineModel) {
   TempDir dir;
   const std::string cal = Fit(dir, "equirect", kBerlin, "Berlin.bmp");
-  EXPECT_EQ(Vekcal({"export", "--vrt", cal}).err, "vekcal: export --vrt needs the map image's size: --image W H\n");
-  ASSERT_EQ(Vekcal({"export", "--vrt", cal, "--image", "600", "800"}).status, 0);
+  ASSERT_EQ(Vekcal({"export", "--vrt", cal}).status, 0);  // size and bands from the BMP
 
   const Json info = Json::parse(Shell("gdalinfo -json " + dir.Path("Berlin.vrt")));
   EXPECT_EQ(info["size"], Json::array({600, 800}));
@@ -245,6 +244,11 @@ TEST(VekcalExchange, BadRequestsGiveAMessageAndStatus2) {
                                "52.5,13.4,0,0\n52.0,13.4,0,800\n52.0,14.0,600,800\n52.25,13.7,300,400\n"
                                "52.4,13.5,101,163\n52.1,13.9,500,650\n",
                                "q.bmp");
+  const std::string noMapImage = dir.Path("gone.xml");
+  ASSERT_EQ(Vekcal({"fit", "--model", "equirect", dir.WriteFile("g.csv", kBerlin), "--image", "6", "8", "-o",
+                    noMapImage, "--map", "gone.png"})
+                .status,
+            0);
   const std::string noMap = dir.Path("nomap.xml");
   ASSERT_EQ(Vekcal({"fit", "--model", "equirect", dir.WriteFile("n.csv", kBerlin), "--image", "6", "8", "-o", noMap})
                 .status,
@@ -257,6 +261,8 @@ TEST(VekcalExchange, BadRequestsGiveAMessageAndStatus2) {
        "with GCPs instead"},
       {{"export", "--points", noMap}, "nomap.xml: the calibration names no map image"},
       {{"export", "--vrt", cal, "--image", "6", "8", "--bands", "5"}, "--bands must be 1 to 4"},
+      {{"export", "--vrt", noMapImage}, "cannot read the map image '"},
+      {{"export", "--vrt", cal, "--id", "x"}, "no calibration block with id 'x'"},
       {{"import", "--points", dir.Path("none.points"), "-o", cal}, "cannot open '"},
       {{"import", "--ozi", dir.Path("x.map")}, "import needs -o CAL.xml"},
       {{"import", "-o", cal}, "import needs exactly one of --points and --ozi"},
