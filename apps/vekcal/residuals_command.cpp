@@ -40,6 +40,8 @@ int RunResiduals(std::vector<std::string> args, std::ostream& out) {
   const std::int32_t n = static_cast<std::int32_t>(table.Points.size());
   if (n < minimum)
     out << "too few points: the model needs " << minimum << ", the calibration has " << n << '\n';
+  else if (std::isnan(table.RmsPixels))
+    out << "the points do not determine the model (all on one line?)\n";
   else if (n == minimum)
     out << "no redundancy: " << n << " points determine the model exactly, so the residuals are 0 and there is no "
         << "leave-one-out residual; add points to check them\n";

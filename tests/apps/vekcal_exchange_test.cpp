@@ -235,6 +235,14 @@ TEST(VekcalExchange, ResidualsListTheWorstPointFirst) {
             "rms 0.00 px, 0.0 m\n"
             "no redundancy: 3 points determine the model exactly, so the residuals are 0 and there is no "
             "leave-one-out residual; add points to check them\n");
+  const std::string collinear = Fit(dir, "equirect", "52.5,13.4,0,0\n52.0,13.4,0,800\n52.25,13.4,0,400\n", "l.bmp");
+  EXPECT_EQ(Vekcal({"residuals", collinear}).out,
+            "point dx dy length(px) ground(m) leave-one-out(px)\n"
+            "1 n/a n/a n/a n/a n/a\n"
+            "2 n/a n/a n/a n/a n/a\n"
+            "3 n/a n/a n/a n/a n/a\n"
+            "rms n/a px, n/a m\n"
+            "the points do not determine the model (all on one line?)\n");
 }
 
 TEST(VekcalExchange, BadRequestsGiveAMessageAndStatus2) {

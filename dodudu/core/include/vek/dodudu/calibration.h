@@ -238,7 +238,8 @@ class TMapCalibration {
   /// The unrounded pixel (px, py) of latitude Lat and longitude Long (degrees) under the point
   /// models (cmBiquadraticPn, cmConicConformal, cmMillerCylindrical, cmEquiRect, cmUTM: the
   /// position is projected into the map's own UTM zone), where CalcPixelCoords rounds. False, px
-  /// and py NaN, under cmParabolicIp and cmUndefined; false when the position is not finite.
+  /// and py NaN, under cmParabolicIp and cmUndefined and for a conic model without a fit; false
+  /// when the pixel is not finite. Allocates nothing.
   bool CalcPixelPosition(double Lat, double Long, double& px, double& py) const;
   /// The unrounded pixel of UTM Northing and Easting (metres) under cmUTM; false (px, py NaN)
   /// under every other model.
