@@ -225,24 +225,19 @@ TEST(VekcalExchange, ResidualsListTheWorstPointFirst) {
   EXPECT_LT(w[3], 10);          // the part the fit shows
   EXPECT_EQ(last.substr(0, 4), "rms ");
 
-  // Three points: no redundancy, said so.
-  const std::string exact = Fit(dir, "equirect", "52.5,13.4,0,0\n52.0,13.4,0,800\n52.0,14.0,600,800\n", "x.bmp");
-  EXPECT_EQ(Vekcal({"residuals", exact}).out,
-            "point dx dy length(px) ground(m) leave-one-out(px)\n"
-            "1 0.00 0.00 0.00 0.0 n/a\n"
-            "2 0.00 0.00 0.00 0.0 n/a\n"
-            "3 0.00 0.00 0.00 0.0 n/a\n"
-            "rms 0.00 px, 0.0 m\n"
-            "no redundancy: 3 points determine the model exactly, so the residuals are 0 and there is no "
-            "leave-one-out residual; add points to check them\n");
-  const std::string collinear = Fit(dir, "equirect", "52.5,13.4,0,0\n52.0,13.4,0,800\n52.25,13.4,0,400\n", "l.bmp");
-  EXPECT_EQ(Vekcal({"residuals", collinear}).out,
-            "point dx dy length(px) ground(m) leave-one-out(px)\n"
-            "1 n/a n/a n/a n/a n/a\n"
-            "2 n/a n/a n/a n/a n/a\n"
-            "3 n/a n/a n/a n/a n/a\n"
-            "rms n/a px, n/a m\n"
-            "the points do not determine the model (all on one line?)\n");
+  // Three points: no redundancy, or (all on one line) no model; said so.
+  const std::pair<const char*, std::string> cases[] = {
+      {"52.5,13.4,0,0\n52.0,13.4,0,800\n52.0,14.0,600,800\n",
+       "1 0.00 0.00 0.00 0.0 n/a\n2 0.00 0.00 0.00 0.0 n/a\n3 0.00 0.00 0.00 0.0 n/a\nrms 0.00 px, 0.0 m\n"
+       "no redundancy: 3 points determine the model exactly, so the residuals are 0 and there is no leave-one-out "
+       "residual; add points to check them\n"},
+      {"52.5,13.4,0,0\n52.0,13.4,0,800\n52.25,13.4,0,400\n",
+       "1 n/a n/a n/a n/a n/a\n2 n/a n/a n/a n/a n/a\n3 n/a n/a n/a n/a n/a\nrms n/a px, n/a m\n"
+       "the points do not determine the model (all on one line?)\n"},
+  };
+  for (const auto& [points, table] : cases)
+    EXPECT_EQ(Vekcal({"residuals", Fit(dir, "equirect", points, "x.bmp")}).out,
+              "point dx dy length(px) ground(m) leave-one-out(px)\n" + table);
 }
 
 TEST(VekcalExchange, BadRequestsGiveAMessageAndStatus2) {
