@@ -5,7 +5,6 @@
 #include <vek/support/ascii.h>
 #include <vek/support/errors.h>
 
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <optional>
