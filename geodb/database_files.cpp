@@ -46,6 +46,8 @@ TFileNames FileNames(std::string_view name) {
   n.gdd = n.base + ".vekgdd";
   for (int i = 0; i < 5; ++i) n.ix[static_cast<std::size_t>(i)] = n.base + ".vekgi" + static_cast<char>('0' + i);
   n.gcMarker = n.base + ".vekgc";
+  n.lock = n.base + ".veklock";
+  n.setAside = n.base + ".vekgrj";
   return n;
 }
 
@@ -65,8 +67,17 @@ void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8
 
 bool GcCommitPending(const TFileNames& names) { return FileExistsResolved(names.gcMarker); }
 
+bool ReplacementsLeftOver(const TFileNames& names) {
+  if (GcCommitPending(names) || std::filesystem::exists(GcTempName(names.gds)) ||
+      std::filesystem::exists(GcTempName(names.gdd)) || std::filesystem::exists(TempIndexName(names.gds)))
+    return true;
+  return std::any_of(names.ix.begin(), names.ix.end(),
+                     [](const std::string& ix) { return std::filesystem::exists(TempIndexName(ix)); });
+}
+
 std::string RecoverInterruptedReplacements(const TFileNames& names) {
   for (const std::string& ix : names.ix) RemoveIfExists(TempIndexName(ix));
+  RemoveIfExists(TempIndexName(names.gds));
   const std::string gdsNew = GcTempName(names.gds), gddNew = GcTempName(names.gdd);
   if (GcCommitPending(names)) {
     // The new files were complete when the marker was made: put the ones still waiting in place.

@@ -17,6 +17,8 @@ struct TFileNames {
   std::string base, gds, gdd;
   std::array<std::string, 5> ix;
   std::string gcMarker;  ///< exists while a garbage collection puts its new files in place
+  std::string lock;      ///< the lock file (see database_lock.h)
+  std::string setAside;  ///< records taken out of the item file as damaged
 };
 TFileNames FileNames(std::string_view name);
 
@@ -34,12 +36,15 @@ void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8
 
 /// Finishes an interrupted garbage collection of the database (its commit marker exists: the new
 /// files that are still there are renamed into place) or discards one that did not commit (its
-/// leftover new files are removed); removes leftover temporary index files. Returns a finding, or
-/// "" when there was nothing to do.
+/// leftover new files are removed); removes leftover temporary files of the item and index files.
+/// Only under the exclusive lock: the temporary files are then nobody's. Returns a finding, or ""
+/// when there was nothing to do.
 std::string RecoverInterruptedReplacements(const TFileNames& names);
 
 /// Whether an interrupted garbage collection waits to be finished (for a check without changes).
 bool GcCommitPending(const TFileNames& names);
+/// Whether RecoverInterruptedReplacements would find something to do.
+bool ReplacementsLeftOver(const TFileNames& names);
 
 /// The file contents, as the format gives them (whole records only).
 std::vector<TgdbData> ReadItemFile(const std::string& name, std::int64_t& trailingBytes);

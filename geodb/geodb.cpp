@@ -3,7 +3,9 @@
 #include <vek/support/errors.h>
 #include <vek/support/file_names.h>
 
+#include "database_examination.h"
 #include "database_files.h"
+#include "database_lock.h"
 
 namespace vek {
 
@@ -21,17 +23,30 @@ std::string TGeoDB::GetGDBName() const { return FNameGDS.empty() ? std::string()
 
 void TGeoDB::SetLazyWrite(bool Value) {
   if (Value == FLazyWrite) return;
-  FLazyWrite = Value;
-  if (!Value) {
-    ReleaseHeldFiles();
-    SaveAllIndexes();
+  if (Value) {
+    if (!FNameGDD.empty()) {
+      TAccess access(*this, "SetLazyWrite", !FReadOnly);
+      FLazyWrite = true;  // the run keeps the lock the access took
+    }
+    FLazyWrite = true;
+    return;
   }
+  FLazyWrite = false;
+  ReleaseHeldFiles();
+  try {
+    SaveAllIndexes();
+  } catch (...) {
+    EndLockUse();
+    throw;
+  }
+  EndLockUse();
 }
 
 std::string TGeoDB::GetDescription() const { return FSystemData.Description.ToString(); }
 
 void TGeoDB::SetDescription(const std::string& Value) {
   if (FNameGDD.empty()) return;
+  TAccess access(*this, "SetDescription", true);
   FSystemData.Description.Assign(Value);  // Windows-1252, cut to 60 characters
   WriteHeader("SetDescription");
   EndFileUse();
@@ -39,6 +54,7 @@ void TGeoDB::SetDescription(const std::string& Value) {
 
 void TGeoDB::SetRevision(std::int32_t Value) {
   if (FNameGDD.empty()) return;
+  TAccess access(*this, "SetRevision", true);
   FSystemData.Revision = Value;
   WriteHeader("SetRevision");
   EndFileUse();
@@ -88,7 +104,7 @@ void TGeoDB::ReleaseHeldFiles() {
 }
 
 void TGeoDB::SaveIndex(int ix) {
-  if (FNameIX[0].empty()) return;
+  if (FNameIX[0].empty() || FReadOnly) return;
   MergePendingIndexEntries();
   const std::string& name = FNameIX[static_cast<std::size_t>(ix)];
   switch (ix) {

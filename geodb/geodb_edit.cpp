@@ -21,6 +21,7 @@ bool SameBox(const TgdbData& a, const TgdbData& b) {
 
 void TGeoDB::DeleteData(std::int32_t DbEntry) {
   if (FNameGDS.empty() || DbEntry < 1 || DbEntry > NumEntries()) return;
+  TAccess access(*this, "DeleteData", true, &DbEntry);
   const std::int32_t m = NumEntries();
   const auto r = static_cast<std::size_t>(DbEntry - 1);
   // The last record moves into the gap, then the file is cut after its new last record. A crash in
@@ -49,6 +50,7 @@ void TGeoDB::DeleteData(std::int32_t DbEntry) {
 
 void TGeoDB::UpdateBasicData(std::int32_t DbEntry, const TgdbData& GdbData) {
   if (FNameGDS.empty() || DbEntry < 1 || DbEntry > NumEntries()) return;
+  TAccess access(*this, "UpdateBasicData", true, &DbEntry);
   const auto r = static_cast<std::size_t>(DbEntry - 1);
   TgdbData rec = FSumData[r];
   rec.Name = gdb::PaddedName(GdbData.Name);
@@ -66,6 +68,7 @@ void TGeoDB::UpdateBasicData(std::int32_t DbEntry, const TgdbData& GdbData) {
     rec.LatLow = rec.LatHigh = GdbData.LatLow;
     rec.LongLow = rec.LongHigh = GdbData.LongLow;
   }
+  CheckFinite("UpdateBasicData", rec, {});
   try {
     std::uint8_t bytes[gdbDataSize];
     EncodeGdbData(rec, bytes);

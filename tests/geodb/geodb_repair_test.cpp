@@ -91,21 +91,21 @@ TEST_F(RepairFixture, AnInterruptedDeletionIsFinished) {
   EXPECT_TRUE(CheckDatabaseFiles(base).empty());
 }
 
-TEST_F(RepairFixture, AnIncompleteLastRecordIsKeptVisibleAndOverwrittenByTheNextAdd) {
+TEST_F(RepairFixture, AnIncompleteLastRecordIsRolledBackByTheOpen) {
   Open();
   AddTown("a", 1, 1);
   db.SetGDBName("");
-  dir.WriteFile("geo.vekgds", Bytes(".vekgds") + std::string(50, '\x7F'));
+  dir.WriteFile("geo.vekgds", Bytes(".vekgds") + std::string(50, '\x7F'));  // an add killed mid-record
+  EXPECT_TRUE(Mentions(CheckDatabaseFiles(base), "50 bytes after"));
   Open();
   EXPECT_EQ(db.NumEntries(), 1);
-  EXPECT_TRUE(Mentions(db.OpenFindings(), "item file: 50 bytes after the last whole record"));
-  EXPECT_TRUE(Mentions(CheckDatabaseFiles(base), "50 bytes after"));
-  db.RecalcIndexes();  // cuts the incomplete record off
+  EXPECT_TRUE(Mentions(db.OpenFindings(), "item file: 50 bytes after the last whole record (an add that never "
+                                          "finished); rolled back"))
+      << Joined(db.OpenFindings());
   EXPECT_EQ(FileSize(".vekgds"), 120);
-  dir.WriteFile("geo.vekgds", Bytes(".vekgds") + std::string(50, '\x7F'));
+  EXPECT_TRUE(CheckDatabaseFiles(base).empty());
   AddTown("b", 2, 2);
   EXPECT_EQ(FileSize(".vekgds"), 240);
-  EXPECT_TRUE(CheckDatabaseFiles(base).empty());
 }
 
 TEST_F(RepairFixture, PayloadsBeyondTheDataFileAreReportedAndNeverRead) {
@@ -209,15 +209,17 @@ TEST_F(RepairFixture, UnknownKindsAndDuplicateIdsAreReported) {
   Open();
   AddTown("a", 1, 1);
   AddTown("b", 2, 2);
+  AddTown("c", 3, 3);
   db.SetGDBName("");
   std::string items = Bytes(".vekgds");
   items[108] = '\xC8';  // kind 200
-  items[120] = 1;       // entry 2 takes ID 1 as well
-  items[123] = 0;
+  items[240] = 2;       // entry 3 takes ID 2 as well
   dir.WriteFile("geo.vekgds", items);
   Open();
   EXPECT_TRUE(Mentions(db.OpenFindings(), "entry 1: unknown item kind 200"));
-  EXPECT_TRUE(Mentions(db.OpenFindings(), "item ID 1 also belongs to entry"));
+  EXPECT_TRUE(Mentions(db.OpenFindings(), "entry 3: item ID 2 also belongs to entry 2"));
+  EXPECT_EQ(db.EntryDamage(3), "item ID 2 also belongs to entry 2");
+  EXPECT_EQ(db.EntryDamage(2), "");
   TgdbPolygon p;
   EXPECT_FALSE(db.RetrievePolygon(1, p));
   db.ExportDataDebug(dir.Path("dump.txt"));
