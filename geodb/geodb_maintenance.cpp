@@ -50,8 +50,9 @@ std::string TGeoDB::EntryDamage(std::int32_t DBEntry) const {
   // A duplicate ID belongs to the valid entry with it that comes first.
   MergePendingIndexEntries();
   const TIxItemIDRec key{FSumData[r].ItemId, 0};
-  const auto [from, to] = std::equal_range(FIx0ItemId.begin(), FIx0ItemId.end(), key,
-                                           [](const TIxItemIDRec& a, const TIxItemIDRec& b) { return a.ItemID < b.ItemID; });
+  const auto [from, to] =
+      std::equal_range(FIx0ItemId.begin(), FIx0ItemId.end(), key,
+                       [](const TIxItemIDRec& a, const TIxItemIDRec& b) { return a.ItemID < b.ItemID; });
   for (auto it = from; it != to; ++it) {
     const auto other = static_cast<std::size_t>(it->index);
     if (other < r && gdb::RecordProblem(FSumData[other], size).empty())

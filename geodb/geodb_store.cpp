@@ -73,8 +73,8 @@ std::int32_t TGeoDB::AddData(const TgdbName& Name, const TgdbPolygon& Polygon, b
   const std::string source = FromFile ? MInfo.FilePath.ToString() : std::string();
   const TPayload payload{PBLOBData, SizeOfBLOBData, FromFile ? &source : nullptr};
   return StoreItem("AddData", 0,
-                   gdb::BasicRecord(Name, ItemKind, ClosedLine, ClassNumber, Date, StateFlag, LatLow, LatHigh,
-                                    LongLow, LongHigh, Altitude, UserTag),
+                   gdb::BasicRecord(Name, ItemKind, ClosedLine, ClassNumber, Date, StateFlag, LatLow, LatHigh, LongLow,
+                                    LongHigh, Altitude, UserTag),
                    Polygon, MInfo, payload);
 }
 
@@ -95,9 +95,9 @@ void TGeoDB::ReplaceData(std::int32_t DBEntry, const TgdbName& Name, const TgdbP
 std::int32_t TGeoDB::AddRecord(const TgdbData& Basics, const TgdbPolygon& Polygon, const TMetaInfo& MInfo,
                                const void* PBLOBData, std::int32_t SizeOfBLOBData) {
   if (FNameGDD.empty()) return -1;
-  TgdbData record = gdb::BasicRecord(Basics.Name, Basics.ItemKind, Basics.Closed, Basics.ClassFlag, Basics.Date,
-                                     Basics.StateFlag, Basics.LatLow, Basics.LatHigh, Basics.LongLow,
-                                     Basics.LongHigh, Basics.Altitude, Basics.Tag);
+  TgdbData record =
+      gdb::BasicRecord(Basics.Name, Basics.ItemKind, Basics.Closed, Basics.ClassFlag, Basics.Date, Basics.StateFlag,
+                       Basics.LatLow, Basics.LatHigh, Basics.LongLow, Basics.LongHigh, Basics.Altitude, Basics.Tag);
   record.ItemId = std::max(Basics.ItemId, 0);
   return StoreItem("AddRecord", 0, record, Polygon, MInfo, TPayload{PBLOBData, SizeOfBLOBData, nullptr});
 }
@@ -129,7 +129,7 @@ std::int32_t TGeoDB::StoreFromFile(std::int32_t DBEntry, const std::string& File
 }
 
 std::int32_t TGeoDB::StoreItem(const char* Operation, std::int32_t DBEntry, TgdbData Record, const TgdbPolygon& Polygon,
-                       const TMetaInfo& MInfo, const TPayload& Payload) {
+                               const TMetaInfo& MInfo, const TPayload& Payload) {
   const bool add = DBEntry == 0;
   auto fail = [&](const char* text) {
     throw EVEKGeoDBError(ComponentMessage(Name(), std::string(Operation) + ": " + text));

@@ -23,12 +23,12 @@ using nlohmann::json;
 
 // What every item of one feature shares.
 struct TFeatureFields {
-  TgdbData basics;                ///< name, class, tag, state, altitude, date; ItemId 0 for a new one
-  std::optional<TgdbItem> kind;   ///< the "kind" property, when it names a kind
-  std::optional<bool> closed;     ///< the "closed" property
+  TgdbData basics;                           ///< name, class, tag, state, altitude, date; ItemId 0 for a new one
+  std::optional<TgdbItem> kind;              ///< the "kind" property, when it names a kind
+  std::optional<bool> closed;                ///< the "closed" property
   std::optional<std::array<float, 4>> bbox;  ///< the feature's "bbox": west, south, east, north
-  TMetaInfo meta;                 ///< a BLOB's "meta"
-  std::string content;            ///< a BLOB's "content", decoded
+  TMetaInfo meta;                            ///< a BLOB's "meta"
+  std::string content;                       ///< a BLOB's "content", decoded
 };
 
 constexpr std::int32_t kMinInteger = std::numeric_limits<std::int32_t>::min(),
@@ -81,7 +81,8 @@ TFeatureFields FieldsOf(const json& feature, const json& props, bool keepIds) {
   }
   if (feature.is_object() && feature.contains("bbox")) {
     const json& box = feature["bbox"];
-    if (!box.is_array() || box.size() != 4 || !std::all_of(box.begin(), box.end(), [](const json& v) { return v.is_number(); }))
+    if (!box.is_array() || box.size() != 4 ||
+        !std::all_of(box.begin(), box.end(), [](const json& v) { return v.is_number(); }))
       throw InputError("\"bbox\" is not four numbers");
     f.bbox = {box[0].get<float>(), box[1].get<float>(), box[2].get<float>(), box[3].get<float>()};
   }

@@ -60,9 +60,9 @@ std::vector<TAck> ReadAll(int fd) {
       for (std::uint32_t i = 0, n = run ? 1 + rng() % 40 : 1; i < n; ++i) {
         ++serial;
         const TgdbName name = N(ItemName(process, serial));
-        const std::int32_t entry =
-            serial % 2 == 0 ? g.AddTown(name, 0, 0, {1, static_cast<float>(process)}, 0, 0, serial)
-                            : g.AddRoad(name, LinePoints(process, serial), 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const std::int32_t entry = serial % 2 == 0
+                                       ? g.AddTown(name, 0, 0, {1, static_cast<float>(process)}, 0, 0, serial)
+                                       : g.AddRoad(name, LinePoints(process, serial), 0, 0, 0, 0, 0, 0, 0, 0, 0);
         Send(out, {process, serial, g.Data(entry).ItemId});
       }
       if (run) g.SetLazyWrite(false);

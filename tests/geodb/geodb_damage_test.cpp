@@ -14,18 +14,6 @@
 namespace vek::testing {
 namespace {
 
-bool Mentions(const std::vector<std::string>& findings, const std::string& text) {
-  for (const std::string& f : findings)
-    if (f.find(text) != std::string::npos) return true;
-  return false;
-}
-
-std::string Joined(const std::vector<std::string>& findings) {
-  std::string all;
-  for (const std::string& f : findings) all += f + "\n";
-  return all;
-}
-
 class DamageTest : public GeoDBTest {
  protected:
   // A database of a town, a road and a BLOB, closed.
@@ -63,7 +51,8 @@ TEST_F(DamageTest, RecordsThatCannotBeValidAreListedAndSetAsideWhole) {
       {"name length 255", 1, [](TgdbData& d) { d.Name.Len = 255; }, "name length 255 is above 59"},
       {"NaN box edge", 3, [&](TgdbData& d) { d.LatHigh = nan; }, "its box has an edge that is not a finite number"},
       {"inverted town", 1, [](TgdbData& d) { d.LatLow = 50; }, "its box is inverted"},
-      {"payload outside", 2, [](TgdbData& d) { d.BlobOffset = 1 << 30; }, "its data (offset 1073741824, 24 bytes) lies outside"},
+      {"payload outside", 2, [](TgdbData& d) { d.BlobOffset = 1 << 30; },
+       "its data (offset 1073741824, 24 bytes) lies outside"},
       {"negative count", 2, [](TgdbData& d) { d.NumPoints = -3; }, "its data (offset 260, -1 bytes) lies outside"},
   };
   for (const Case& c : cases) {
@@ -170,8 +159,8 @@ TEST_F(DamageTest, AReadOnlyOpenRepairsInMemoryAndWritesNothing) {
   AddTown("a", 1, 1);
   AddRoad("r", Points({{1, 2}, {3, 4}}));
   db.SetGDBName("");
-  std::filesystem::resize_file(File(".vekgi2"), 8);                              // a stale index
-  dir.WriteFile("geo.vekgds", Bytes(".vekgds") + std::string(30, '\x01'));   // an unfinished add
+  std::filesystem::resize_file(File(".vekgi2"), 8);                         // a stale index
+  dir.WriteFile("geo.vekgds", Bytes(".vekgds") + std::string(30, '\x01'));  // an unfinished add
   dir.WriteFile("geo.vekgi3.tmp", "another process's new index");
   std::filesystem::remove(File(".veklock"));
   std::vector<std::string> before;

@@ -13,18 +13,6 @@ using RepairTest = GeoDBTest;
 
 const char* const kExtensions[] = {".vekgds", ".vekgdd", ".vekgi0", ".vekgi1", ".vekgi2", ".vekgi3", ".vekgi4"};
 
-bool Mentions(const std::vector<std::string>& findings, const std::string& text) {
-  for (const std::string& f : findings)
-    if (f.find(text) != std::string::npos) return true;
-  return false;
-}
-
-std::string Joined(const std::vector<std::string>& findings) {
-  std::string all;
-  for (const std::string& f : findings) all += f + "\n";
-  return all;
-}
-
 class RepairFixture : public RepairTest {
  protected:
   // A copy of the files of the open database as they are on disk now (as a crash would leave them).
@@ -99,8 +87,9 @@ TEST_F(RepairFixture, AnIncompleteLastRecordIsRolledBackByTheOpen) {
   EXPECT_TRUE(Mentions(CheckDatabaseFiles(base), "50 bytes after"));
   Open();
   EXPECT_EQ(db.NumEntries(), 1);
-  EXPECT_TRUE(Mentions(db.OpenFindings(), "item file: 50 bytes after the last whole record (an add that never "
-                                          "finished); rolled back"))
+  EXPECT_TRUE(Mentions(db.OpenFindings(),
+                       "item file: 50 bytes after the last whole record (an add that never "
+                       "finished); rolled back"))
       << Joined(db.OpenFindings());
   EXPECT_EQ(FileSize(".vekgds"), 120);
   EXPECT_TRUE(CheckDatabaseFiles(base).empty());

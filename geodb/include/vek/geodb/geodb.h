@@ -75,7 +75,7 @@ namespace vek {
 namespace gdb {
 class TDatabaseLock;
 struct TLoadedDatabase;
-}
+}  // namespace gdb
 
 /// The database component: one open database at a time, named by DBName (see above).
 class TGeoDB : public TComponent {
@@ -97,8 +97,9 @@ class TGeoDB : public TComponent {
   /// it from the open one (writing that one's indexes first when LazyWrite is true), or, with an
   /// empty Name, closes the open database. Opening validates and repairs as described above.
   /// Raises std::filesystem::filesystem_error when a file cannot be created, opened, read or
-  /// written; the previously open database then stays open (an existing file that cannot be opened
-  /// is never replaced by an empty one).
+  /// written; the previously open database then stays open (closed when LazyWrite was true, since
+  /// its lock was let go), and an existing file that cannot be opened is never replaced by an empty
+  /// one. Raises EVEKGeoDBError "SetGDBName: database is in use by another process." (see above).
   void SetGDBName(const std::string& Name);
 
   /// What the last open (or the last reading again after another process wrote) found and
@@ -226,7 +227,10 @@ class TGeoDB : public TComponent {
   /// "AddData: no item ID left." when HighestID is 2147483647, "AddData: invalid BLOB data." for a
   /// negative size or a null PBLOBData with a positive size, "AddData: the data file cannot grow
   /// beyond 2 GiB." when the payload's offset would not fit an Integer, "AddData: the BLOB is
-  /// larger than 2147483647 bytes." for a source file or stream of that size;
+  /// larger than 2147483647 bytes." for a source file or stream of that size, "AddData: a position
+  /// or box edge is not a finite number." (nothing is written then), "AddData: the data file ends
+  /// before the data of damaged entries; set them aside first (check --repair)." for a payload while
+  /// the data file is shorter than what its records refer to;
   /// std::filesystem::filesystem_error for file errors (bytes already appended stay unreferenced).
   std::int32_t AddData(const TgdbName& Name, const TgdbPolygon& Polygon, bool ClosedLine, TgdbItem ItemKind,
                        std::uint8_t ClassNumber, TDateTime Date, std::int32_t StateFlag, float LatLow, float LatHigh,
@@ -377,7 +381,8 @@ class TGeoDB : public TComponent {
   /// GdbData: Name (space-padded), Altitude, ClassFlag, Tag, Date, StateFlag, and for a BLOB the
   /// four box edges, for a town the location (LatLow, LongLow; both edges of each axis take it).
   /// ItemId, ItemKind, BlobOffset, NumPoints/Size, Closed and a polygon's box are kept. The record
-  /// is rewritten in place and the indexes follow.
+  /// is rewritten in place and the indexes follow. Raises EVEKGeoDBError "UpdateBasicData: a
+  /// position or box edge is not a finite number." for such a BLOB box or town location.
   void UpdateBasicData(std::int32_t DbEntry, const TgdbData& GdbData);
 
   /// Rebuilds the five indexes from the item records (sorted once; equal keys in record order)
@@ -494,7 +499,7 @@ class TGeoDB : public TComponent {
   std::int32_t FLockTimeout = 10000;
   std::unique_ptr<gdb::TDatabaseLock> FLock;
   std::uint64_t FSeenChangeCount = 0;
-  bool FFilesNeedRepair = false;  // the snapshot was repaired in memory only
+  bool FFilesNeedRepair = false;      // the snapshot was repaired in memory only
   std::int64_t FDataEnd = 0;          // the farthest byte any record refers to (ReferencedDataEnd)
   std::int32_t FHighestStoredID = 0;  // the highest ID of any record, valid or not
 };
