@@ -3,9 +3,11 @@
 // file by rename, and finishing or discarding a replacement of files that a crash interrupted.
 
 #include <vek/geodb/records.h>
+#include <vek/support/streams.h>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@ struct TFileNames {
   std::string gcMarker;  ///< exists while a garbage collection puts its new files in place
   std::string lock;      ///< the lock file (see database_lock.h)
   std::string setAside;  ///< records taken out of the item file as damaged
+  std::string journal;   ///< exists while a record of the item file is rewritten in place
 };
 TFileNames FileNames(std::string_view name);
 
@@ -45,6 +48,28 @@ std::string RecoverInterruptedReplacements(const TFileNames& names);
 bool GcCommitPending(const TFileNames& names);
 /// Whether RecoverInterruptedReplacements would find something to do.
 bool ReplacementsLeftOver(const TFileNames& names);
+
+/// A rewrite of the item file in place: record `record` (0-based; -1 for none) becomes `data`, then
+/// the file is cut to `itemCount` records. A write of a record can be torn by a crash (the kernel
+/// stops between pages), so the change is first written whole to the journal file, then made,
+/// then the journal is removed; an open finds a complete journal and makes the change again.
+struct TRecordChange {
+  std::int32_t record = -1;
+  std::int64_t itemCount = 0;
+  TgdbData data;
+};
+void WriteRecordChange(const std::string& journal, const TRecordChange& change);
+/// The change in the journal, or nullopt when it is incomplete (a crash while it was written: the
+/// item file was not touched yet). The journal must exist.
+std::optional<TRecordChange> ReadRecordChange(const std::string& journal);
+/// Makes the change in the item file, or in the records read from it.
+void ApplyRecordChange(TFileStream& items, const TRecordChange& change);
+void ApplyRecordChange(std::vector<TgdbData>& items, const TRecordChange& change);
+/// Whether a change read from a journal fits an item file of that many bytes.
+bool RecordChangeFits(const TRecordChange& change, std::int64_t itemFileSize);
+/// Finishes the change in the journal of the database (or discards an incomplete one) and removes
+/// the journal, which must exist. Returns a finding.
+std::string FinishRecordChange(const TFileNames& names);
 
 /// The file contents, as the format gives them (whole records only).
 std::vector<TgdbData> ReadItemFile(const std::string& name, std::int64_t& trailingBytes);

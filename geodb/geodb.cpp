@@ -7,6 +7,8 @@
 #include "database_files.h"
 #include "database_lock.h"
 
+#include <filesystem>
+
 namespace vek {
 
 TGeoDB::TGeoDB(TComponent* AOwner) : TComponent(AOwner) {}
@@ -96,6 +98,13 @@ TFileStream& TGeoDB::DataFileForReading(std::unique_ptr<TFileStream>& own) {
 
 void TGeoDB::EndFileUse() {
   if (!FLazyWrite) ReleaseHeldFiles();
+}
+
+void TGeoDB::ChangeItemFile(const gdb::TRecordChange& Change) {
+  const std::string journal = gdb::FileNames(FNameGDS).journal;
+  gdb::WriteRecordChange(journal, Change);
+  gdb::ApplyRecordChange(ItemFile(), Change);
+  std::filesystem::remove(ResolveFileName(journal));
 }
 
 void TGeoDB::ReleaseHeldFiles() {

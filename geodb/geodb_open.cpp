@@ -91,6 +91,10 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
       l.findings.push_back(gc);
       l.wroteFiles = true;
     }
+    if (FileExistsResolved(names.journal)) {
+      l.findings.push_back(FinishRecordChange(names));
+      l.wroteFiles = true;
+    }
     for (std::size_t i : {1, 2, 3, 4, 0}) l.wroteFiles |= CreateIfMissing(names.ix[i]);
     if (CreateIfMissing(names.gds)) {
       c.header = TgdbSystemData();
@@ -115,6 +119,16 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
         l.filesNeedRepair = true;
       }
     ReadIndexAndItemFiles(from, c);
+    if (FileExistsResolved(names.journal)) {
+      const std::optional<TRecordChange> change = ReadRecordChange(names.journal);
+      const std::int64_t itemBytes = static_cast<std::int64_t>(c.items.size()) * gdbDataSize + c.itemTrailingBytes;
+      if (change && RecordChangeFits(*change, itemBytes)) {
+        if (static_cast<std::size_t>(change->itemCount) < c.items.size()) c.itemTrailingBytes = 0;
+        ApplyRecordChange(c.items, *change);
+        l.findings.push_back("item file: an interrupted change of entry " + std::to_string(change->record + 1) +
+                             " was finished in memory only");
+      }
+    }
     if (!readOnly && !FileExistsResolved(from.gdd)) {
       l.filesNeedRepair = true;  // to be created under the exclusive lock
       return l;
@@ -273,6 +287,8 @@ std::vector<std::string> CheckDatabaseFiles(const std::string& FName) {
   std::vector<std::string> findings;
   if (gdb::GcCommitPending(names))
     findings.push_back("garbage collection: interrupted after it committed (finished at the next open)");
+  if (FileExistsResolved(names.journal))
+    findings.push_back("item file: a change of a record in place was interrupted (finished at the next open)");
   for (std::size_t i = 0; i < 5; ++i)
     if (!FileExistsResolved(names.ix[i])) findings.push_back("index file " + names.ix[i] + " is missing");
   if (!FileExistsResolved(names.gds)) findings.push_back("item file " + names.gds + " is missing");

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "database_examination.h"
+#include "database_files.h"
 #include "item_record.h"
 
 namespace vek {
@@ -164,12 +165,16 @@ std::int32_t TGeoDB::StoreItem(const char* Operation, std::int32_t DBEntry, Tgdb
       AppendPoints(Operation, Record, Polygon);
     else if (Record.ItemKind == TgdbItem::gitBLOB)
       AppendBlob(Operation, Record, MInfo, Payload);
-    std::uint8_t bytes[gdbDataSize];
-    EncodeGdbData(Record, bytes);
-    TFileStream& items = ItemFile();
-    items.Seek((add ? NumEntries() : DBEntry - 1) * gdbDataSize, soFromBeginning);
-    items.WriteBuffer(bytes, gdbDataSize);
-    items.Flush();
+    if (add) {  // a record cut short by a crash is rolled back by the next open
+      std::uint8_t bytes[gdbDataSize];
+      EncodeGdbData(Record, bytes);
+      TFileStream& items = ItemFile();
+      items.Seek(std::int64_t{NumEntries()} * gdbDataSize, soFromBeginning);
+      items.WriteBuffer(bytes, gdbDataSize);
+      items.Flush();
+    } else {
+      ChangeItemFile({DBEntry - 1, NumEntries(), Record});
+    }
   } catch (...) {
     ReleaseHeldFiles();
     throw;

@@ -97,6 +97,40 @@ TEST_F(RepairFixture, AnIncompleteLastRecordIsRolledBackByTheOpen) {
   EXPECT_EQ(FileSize(".vekgds"), 240);
 }
 
+TEST_F(RepairFixture, ARecordTornByACrashIsRewrittenFromTheJournal) {
+  Open();
+  AddTown("a", 1, 1);
+  AddTown("b", 2, 2);
+  AddTown("c", 3, 3);
+  db.SetGDBName("");
+  // A deletion of entry 1 killed while it wrote entry 3 over entry 1: the kernel stops a write
+  // between pages, so the record is half new, half old.
+  const std::string items = Bytes(".vekgds");
+  std::string torn = items;
+  torn.replace(0, 50, items.substr(240, 50));
+  dir.WriteFile("geo.vekgds", torn);
+  std::string journal(12 + gdbDataSize, '\0');
+  journal[4] = 2;  // record 0 becomes the third record, then the file keeps 2 records
+  journal.replace(12, gdbDataSize, items.substr(240, gdbDataSize));
+  dir.WriteFile("geo.vekgjr", journal);
+  EXPECT_TRUE(Mentions(CheckDatabaseFiles(base), "a change of a record in place was interrupted"));
+  Open();
+  EXPECT_TRUE(Mentions(db.OpenFindings(), "an interrupted change of entry 1 was finished"))
+      << Joined(db.OpenFindings());
+  EXPECT_EQ(Bytes(".vekgds"), items.substr(240, gdbDataSize) + items.substr(120, gdbDataSize));
+  EXPECT_FALSE(std::filesystem::exists(File(".vekgjr")));
+  EXPECT_TRUE(CheckDatabaseFiles(base).empty()) << Joined(CheckDatabaseFiles(base));
+
+  // A journal cut short was never acted on: it is discarded and the item file left as it is.
+  db.SetGDBName("");
+  dir.WriteFile("geo.vekgjr", journal.substr(0, 40));
+  const std::string before = Bytes(".vekgds");
+  Open();
+  EXPECT_TRUE(Mentions(db.OpenFindings(), "interrupted before it began; discarded"));
+  EXPECT_EQ(Bytes(".vekgds"), before);
+  EXPECT_EQ(db.NumEntries(), 2);
+}
+
 TEST_F(RepairFixture, PayloadsBeyondTheDataFileAreReportedAndNeverRead) {
   Open();
   AddRoad("r", Points({{1, 1}, {2, 2}}));

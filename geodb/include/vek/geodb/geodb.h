@@ -75,6 +75,7 @@ namespace vek {
 namespace gdb {
 class TDatabaseLock;
 struct TLoadedDatabase;
+struct TRecordChange;
 }  // namespace gdb
 
 /// The database component: one open database at a time, named by DBName (see above).
@@ -441,6 +442,7 @@ class TGeoDB : public TComponent {
   TFileStream& DataFileForReading(std::unique_ptr<TFileStream>& own);
   void EndFileUse();
   void ReleaseHeldFiles();
+  void ChangeItemFile(const gdb::TRecordChange& Change);
 
   // Indexes.
   void AppendToIndexes(std::int32_t DBEntry, const TgdbData& Data);
