@@ -33,8 +33,10 @@
 // - Atomicity. An add or a replace appends the payload before it writes the record, and the
 //   header (HighestID) before either, so a process killed at any moment leaves the database as it
 //   was before the call or with the item complete (an incomplete last record is rolled back by
-//   the next open); index files and a repaired item file are written to a temporary file that is
-//   renamed over the old one; compaction writes new files and a commit marker before renaming.
+//   the next open); a record rewritten in place (a deletion, a replace, UpdateBasicData) is first
+//   written whole to the journal DB.vekgjr, so that a write torn by a crash is finished by the next
+//   open; index files and a repaired item file are written to a temporary file that is renamed over
+//   the old one; compaction writes new files and a commit marker before renaming.
 //   Item IDs are never handed out twice, also to concurrent processes. Durability against power
 //   loss (fsync) is not attempted.
 // - Checks on open. Opening checks every invariant of the files (index lengths, every record
