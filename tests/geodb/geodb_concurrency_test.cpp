@@ -134,6 +134,34 @@ TEST(GeoDBConcurrency, WritersInSeveralProcessesLoseAndMixNothing) {
   EXPECT_TRUE(CheckDatabaseFiles(base).empty());
 }
 
+TEST(GeoDBConcurrency, AReaderFollowsItsItemThroughAnotherWritersDeletionAndCompaction) {
+  TempDir dir;
+  const std::string base = dir.Path("shared");
+  TGeoDB writer, reader;  // two components lock like two processes
+  writer.SetGDBName(base);
+  const TgdbPolygon a = Points({{1, 1}, {2, 2}}), b = Points({{3, 3}, {4, 4}}), c = Points({{5, 5}, {6, 6}});
+  writer.AddRoad(N("a"), a, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  writer.AddRoad(N("b"), b, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  writer.AddRoad(N("c"), c, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  reader.SetGDBName(base);
+  writer.DeleteData(1);        // c moves to entry 1
+  writer.GarbageCollection();  // and the points of b and c move in the data file
+  TgdbPolygon p;
+  ASSERT_TRUE(reader.RetrievePolygon(3, p));  // entry 3 of the reader's snapshot: c
+  EXPECT_EQ(p, c);
+  EXPECT_EQ(reader.NumEntries(), 2);
+  writer.DeleteData(2);  // b
+  try {
+    reader.RetrievePolygon(2, p);
+    FAIL() << "read what another component deleted";
+  } catch (const EVEKGeoDBError& e) {
+    EXPECT_STREQ(e.what(), "Component \"\": RetrievePolygon: the item was deleted by another process.");
+  }
+  EXPECT_EQ(reader.AddRoad(N("d"), a, 0, 0, 0, 0, 0, 0, 0, 0, 0), 2);
+  EXPECT_EQ(reader.Data(2).ItemId, 4);
+  EXPECT_TRUE(CheckDatabaseFiles(base).empty());
+}
+
 TEST(GeoDBConcurrency, AWriterKilledWhileAnotherWaitsForTheLock) {
   TempDir dir;
   const std::string base = dir.Path("shared");
