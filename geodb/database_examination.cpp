@@ -70,18 +70,73 @@ bool PayloadInside(const TgdbData& d, std::int64_t dataFileSize) {
   return bytes >= 0 && std::int64_t{d.BlobOffset} + bytes <= dataFileSize;
 }
 
-TExamination Examine(TContents& c, bool repair) {
+std::string RecordProblem(const TgdbData& d, std::int64_t dataFileSize) {
+  if (!IsKnownItemKind(d.ItemKind)) return "unknown item kind " + Num(static_cast<int>(d.ItemKind));
+  if (d.ItemId <= 0) return "item ID " + Num(d.ItemId) + " is not positive";
+  if (d.Name.Len > sizeof d.Name.Data) return "name length " + Num(d.Name.Len) + " is above 59";
+  for (float edge : {d.LatLow, d.LatHigh, d.LongLow, d.LongHigh})
+    if (!std::isfinite(edge)) return "its box has an edge that is not a finite number";
+  const bool boxFromPoints = d.ItemKind == TgdbItem::gitTown || (IsPolygonKind(d.ItemKind) && d.NumPoints > 0);
+  if (boxFromPoints && (d.LatLow > d.LatHigh || d.LongLow > d.LongHigh)) return "its box is inverted";
+  if (!PayloadInside(d, dataFileSize))
+    return "its data (offset " + Num(d.BlobOffset) + ", " + Num(PayloadBytes(d)) +
+           " bytes) lies outside the data file (" + Num(dataFileSize) + " bytes)";
+  return "";
+}
+
+std::vector<TDamagedRecord> DamagedRecords(const std::vector<TgdbData>& items, std::int64_t dataFileSize) {
+  std::vector<std::string> problems(items.size());
+  for (std::size_t r = 0; r < items.size(); ++r) problems[r] = RecordProblem(items[r], dataFileSize);
+  // Among valid records with the same ID the first keeps it.
+  std::vector<TIxItemIDRec> byId;
+  for (std::size_t r = 0; r < items.size(); ++r)
+    if (problems[r].empty()) byId.push_back({items[r].ItemId, static_cast<std::int32_t>(r)});
+  std::sort(byId.begin(), byId.end(), IdEntryLess);
+  for (std::size_t i = 1; i < byId.size(); ++i)
+    if (byId[i].ItemID == byId[i - 1].ItemID) {
+      std::size_t first = i - 1;
+      while (first > 0 && byId[first - 1].ItemID == byId[i].ItemID) --first;
+      problems[static_cast<std::size_t>(byId[i].index)] =
+          "item ID " + Num(byId[i].ItemID) + " also belongs to entry " + Num(byId[first].index + 1);
+    }
+  std::vector<TDamagedRecord> damaged;
+  for (std::size_t r = 0; r < items.size(); ++r)
+    if (!problems[r].empty()) damaged.push_back({r, std::move(problems[r])});
+  return damaged;
+}
+
+std::int64_t ReferencedDataEnd(const std::vector<TgdbData>& items) {
+  std::int64_t end = gdbSystemDataSize;
+  for (const TgdbData& d : items) {
+    const std::int64_t bytes = PayloadBytes(d);
+    const bool hasPayload = IsPolygonKind(d.ItemKind) || d.ItemKind == TgdbItem::gitBLOB;
+    if (hasPayload && d.BlobOffset >= gdbSystemDataSize && bytes >= 0)
+      end = std::max(end, std::int64_t{d.BlobOffset} + bytes);
+  }
+  return end;
+}
+
+TExamination Examine(TContents& c, TRepair mode) {
   TExamination ex;
+  const bool repair = mode != TRepair::none;
   auto note = [&](std::string text, const char* repairText) {
-    ex.findings.push_back(repair && repairText ? text + "; " + repairText : text);
+    if (!repair || !repairText) return ex.findings.push_back(std::move(text));
+    ex.findings.push_back(text + "; " + repairText + (mode == TRepair::inMemory ? " in memory only" : ""));
   };
   std::vector<TgdbData>& items = c.items;
 
-  if (c.headerBytes < gdbSystemDataSize)
+  if (c.headerBytes < gdbSystemDataSize) {
     note("data file: the header is incomplete (" + Num(c.headerBytes) + " of 260 bytes)", "completed");
-  if (c.itemTrailingBytes != 0)
-    note("item file: " + Num(c.itemTrailingBytes) + " bytes after the last whole record (an incomplete record)",
-         nullptr);
+    ex.headerCompleted = repair;
+  }
+  if (c.itemTrailingBytes != 0) {
+    note("item file: " + Num(c.itemTrailingBytes) + " bytes after the last whole record (an add that never finished)",
+         "rolled back");
+    if (repair) {
+      c.itemTrailingBytes = 0;
+      ex.incompleteRecordCut = true;
+    }
+  }
 
   // A deletion writes the last record over the deleted one, then cuts the last record off; a
   // crash in between leaves the last record twice. (Repeated copies at the end go the same way:
@@ -102,26 +157,24 @@ TExamination Examine(TContents& c, bool repair) {
   }
 
   const std::size_t n = items.size();
-  std::size_t recordFindings = 0;
-  auto noteRecord = [&](std::size_t r, const std::string& text) {
-    if (recordFindings++ < kMaxListedRecordFindings) note("entry " + Num(r + 1) + ": " + text, nullptr);
-  };
-  std::int32_t highestStored = 0;
-  for (std::size_t r = 0; r < n; ++r) {
-    const TgdbData& d = items[r];
-    highestStored = std::max(highestStored, d.ItemId);
-    if (!IsKnownItemKind(d.ItemKind)) noteRecord(r, "unknown item kind " + Num(static_cast<int>(d.ItemKind)));
-    if (d.ItemId <= 0) noteRecord(r, "item ID " + Num(d.ItemId) + " is not positive");
-    if (!PayloadInside(d, c.dataFileSize))
-      noteRecord(r, "its data (offset " + Num(d.BlobOffset) + ", " + Num(PayloadBytes(d)) +
-                        " bytes) lies outside the data file (" + Num(c.dataFileSize) + " bytes)");
-  }
+  const std::vector<TDamagedRecord> damaged = DamagedRecords(items, c.dataFileSize);
+  for (std::size_t i = 0; i < damaged.size() && i < kMaxListedRecordFindings; ++i)
+    note("entry " + Num(damaged[i].record + 1) + ": " + damaged[i].problem, nullptr);
+  if (damaged.size() > kMaxListedRecordFindings)
+    note(Num(static_cast<std::int64_t>(damaged.size() - kMaxListedRecordFindings)) + " more damaged entries", nullptr);
+  if (!damaged.empty())
+    note(Num(static_cast<std::int64_t>(damaged.size())) + " entries cannot be valid (check --repair sets them aside)",
+         nullptr);
 
-  if (highestStored > c.header.HighestID) {
-    note("header: HighestID " + Num(c.header.HighestID) + " is below the highest stored item ID " + Num(highestStored),
+  // HighestID: raised by the IDs of valid records only (a record of junk must not use up IDs).
+  std::int32_t highestValid = 0;
+  for (const TgdbData& d : items)
+    if (RecordProblem(d, c.dataFileSize).empty()) highestValid = std::max(highestValid, d.ItemId);
+  if (highestValid > c.header.HighestID) {
+    note("header: HighestID " + Num(c.header.HighestID) + " is below the highest stored item ID " + Num(highestValid),
          "raised");
     if (repair) {
-      c.header.HighestID = highestStored;
+      c.header.HighestID = highestValid;
       ex.highestIdRaised = true;
     }
   }
@@ -151,18 +204,6 @@ TExamination Examine(TContents& c, bool repair) {
     }
   }
 
-  // Unique IDs: equal IDs are neighbours in a consistent item-ID index.
-  const bool ix0Usable = problem0.empty() || repair;
-  const std::vector<TIxItemIDRec> byId = ix0Usable ? std::vector<TIxItemIDRec>() : BuildItemIdIndex(items);
-  const std::vector<TIxItemIDRec>& ids = ix0Usable ? c.ix0 : byId;
-  for (std::size_t i = 1; i < ids.size(); ++i) {
-    if (ids[i].ItemID == ids[i - 1].ItemID)
-      noteRecord(static_cast<std::size_t>(ids[i].index),
-                 "item ID " + Num(ids[i].ItemID) + " also belongs to entry " + Num(ids[i - 1].index + 1));
-  }
-
-  if (recordFindings > kMaxListedRecordFindings)
-    note(Num(static_cast<std::int64_t>(recordFindings - kMaxListedRecordFindings)) + " more damaged entries", nullptr);
   return ex;
 }
 

@@ -5,6 +5,7 @@
 
 #include "database_files.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vek::gdb {
@@ -43,17 +44,65 @@ std::int64_t PayloadBytes(const TgdbData& d);
 /// or a polygon with offset -1, always does).
 bool PayloadInside(const TgdbData& d, std::int64_t dataFileSize);
 
+/// Why a record cannot be valid ("" when it can): an unknown kind, a non-positive ID, a name length
+/// above 59, a box edge that is not a finite number, an inverted box of a town or of a polygon kind
+/// with points, or a payload outside a data file of that size. Duplicate IDs need all records: see
+/// DamagedRecords.
+std::string RecordProblem(const TgdbData& d, std::int64_t dataFileSize);
+
+/// A record that cannot be valid: its 0-based number and why.
+struct TDamagedRecord {
+  std::size_t record;
+  std::string problem;
+};
+/// Every record that cannot be valid, in record order: RecordProblem, and among records with the
+/// same ID every one after the first valid one.
+std::vector<TDamagedRecord> DamagedRecords(const std::vector<TgdbData>& items, std::int64_t dataFileSize);
+
+/// The end of the payload farthest into the data file that any record refers to (at least 260). A
+/// data file shorter than that holds damaged records, and appending to it would fill their ranges.
+std::int64_t ReferencedDataEnd(const std::vector<TgdbData>& items);
+
+/// What an examination may change: nothing (it only reports), the contents in memory only (a
+/// read-only open), or the contents to be written back to the files.
+enum class TRepair : std::uint8_t { none, inMemory, files };
+
 /// What an examination found and, when asked to repair, changed in the contents.
 struct TExamination {
   std::vector<std::string> findings;         ///< one line each
+  bool incompleteRecordCut = false;          ///< the bytes after the last whole record were dropped
   bool interruptedDeletionFinished = false;  ///< the repeated last record was dropped from items
   std::array<bool, 5> indexRebuilt{};        ///< index k was rebuilt from the items
-  bool highestIdRaised = false;              ///< header.HighestID was raised to the highest stored ID
+  bool highestIdRaised = false;              ///< header.HighestID was raised to the highest valid ID
+  bool headerCompleted = false;              ///< the data file's header was incomplete
+  /// Whether a repair changed the contents, so that the files differ from them.
+  bool Changed() const {
+    return incompleteRecordCut || interruptedDeletionFinished || highestIdRaised || headerCompleted ||
+           std::find(indexRebuilt.begin(), indexRebuilt.end(), true) != indexRebuilt.end();
+  }
 };
 
-/// Examines contents against the invariants. With repair, finishes an interrupted deletion (a last
-/// record that repeats an earlier one byte for byte), rebuilds the indexes that disagree with the
-/// items and raises HighestID, and says so in the findings; without, only reports.
-TExamination Examine(TContents& contents, bool repair);
+/// Examines contents against the invariants. With a repair, rolls back an incomplete last record
+/// (an add that never finished), finishes an interrupted deletion (a last record that repeats an
+/// earlier one byte for byte), rebuilds the indexes that disagree with the items and raises
+/// HighestID to the highest ID of a valid record, and says so in the findings; records that cannot
+/// be valid are listed and left to SetAsideDamagedEntries.
+TExamination Examine(TContents& contents, TRepair repair);
+
+/// A database read from its files and examined, ready to be taken over by a TGeoDB.
+struct TLoadedDatabase {
+  TFileNames names;
+  TContents contents;
+  std::vector<std::string> findings;
+  bool wroteFiles = false;       ///< loading created or repaired files
+  bool filesNeedRepair = false;  ///< loaded without writing, and the files need a repair
+};
+
+/// Reads and examines the database `names` under its lock. With write (exclusive lock) it finishes
+/// or discards interrupted replacements, creates missing files (an item file anew with a default
+/// header, else the header `fallback`) and writes the repairs; without, it changes no file and
+/// repairs in memory only (a missing data file then raises std::filesystem::filesystem_error when
+/// readOnly, else the result asks for a repair).
+TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly, const TgdbSystemData& fallback);
 
 }  // namespace vek::gdb

@@ -46,6 +46,9 @@ TFileNames FileNames(std::string_view name) {
   n.gdd = n.base + ".vekgdd";
   for (int i = 0; i < 5; ++i) n.ix[static_cast<std::size_t>(i)] = n.base + ".vekgi" + static_cast<char>('0' + i);
   n.gcMarker = n.base + ".vekgc";
+  n.lock = n.base + ".veklock";
+  n.setAside = n.base + ".vekgrj";
+  n.journal = n.base + ".vekgjr";
   return n;
 }
 
@@ -65,8 +68,17 @@ void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8
 
 bool GcCommitPending(const TFileNames& names) { return FileExistsResolved(names.gcMarker); }
 
+bool ReplacementsLeftOver(const TFileNames& names) {
+  if (GcCommitPending(names) || FileExistsResolved(names.journal) || std::filesystem::exists(GcTempName(names.gds)) ||
+      std::filesystem::exists(GcTempName(names.gdd)) || std::filesystem::exists(TempIndexName(names.gds)))
+    return true;
+  return std::any_of(names.ix.begin(), names.ix.end(),
+                     [](const std::string& ix) { return std::filesystem::exists(TempIndexName(ix)); });
+}
+
 std::string RecoverInterruptedReplacements(const TFileNames& names) {
   for (const std::string& ix : names.ix) RemoveIfExists(TempIndexName(ix));
+  RemoveIfExists(TempIndexName(names.gds));
   const std::string gdsNew = GcTempName(names.gds), gddNew = GcTempName(names.gdd);
   if (GcCommitPending(names)) {
     // The new files were complete when the marker was made: put the ones still waiting in place.
@@ -81,6 +93,73 @@ std::string RecoverInterruptedReplacements(const TFileNames& names) {
     return "garbage collection: interrupted before it committed; its new files were discarded";
   }
   return "";
+}
+
+namespace {
+constexpr std::int64_t kJournalSize = 4 + 8 + gdbDataSize;
+}
+
+void WriteRecordChange(const std::string& journal, const TRecordChange& change) {
+  std::uint8_t bytes[kJournalSize];
+  for (int i = 0; i < 4; ++i)
+    bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(change.record) >> (8 * i));
+  for (int i = 0; i < 8; ++i)
+    bytes[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(change.itemCount) >> (8 * i));
+  EncodeGdbData(change.data, bytes + 12);
+  TFileStream file(journal, TFileMode::fmCreate);
+  file.WriteBuffer(bytes, kJournalSize);
+  file.Flush();
+}
+
+std::optional<TRecordChange> ReadRecordChange(const std::string& journal) {
+  TFileStream file(journal, TFileMode::fmOpenRead);
+  std::uint8_t bytes[kJournalSize];
+  if (file.Size() != kJournalSize || file.Read(bytes, kJournalSize) != kJournalSize) return std::nullopt;
+  TRecordChange change;
+  std::uint32_t record = 0;
+  std::uint64_t count = 0;
+  for (int i = 3; i >= 0; --i) record = record << 8 | bytes[i];
+  for (int i = 7; i >= 0; --i) count = count << 8 | bytes[4 + i];
+  change.record = static_cast<std::int32_t>(record);
+  change.itemCount = static_cast<std::int64_t>(count);
+  change.data = DecodeGdbData(bytes + 12);
+  return change;
+}
+
+void ApplyRecordChange(TFileStream& items, const TRecordChange& change) {
+  if (change.record >= 0) {
+    std::uint8_t bytes[gdbDataSize];
+    EncodeGdbData(change.data, bytes);
+    items.Seek(std::int64_t{change.record} * gdbDataSize, soFromBeginning);
+    items.WriteBuffer(bytes, gdbDataSize);
+    items.Flush();
+  }
+  items.SetSize(change.itemCount * gdbDataSize);
+}
+
+void ApplyRecordChange(std::vector<TgdbData>& items, const TRecordChange& change) {
+  if (change.record >= 0 && static_cast<std::size_t>(change.record) < items.size())
+    items[static_cast<std::size_t>(change.record)] = change.data;
+  if (change.itemCount >= 0 && static_cast<std::size_t>(change.itemCount) < items.size())
+    items.resize(static_cast<std::size_t>(change.itemCount));
+}
+
+bool RecordChangeFits(const TRecordChange& change, std::int64_t itemFileSize) {
+  return change.itemCount >= 0 && change.record < change.itemCount && change.itemCount * gdbDataSize <= itemFileSize;
+}
+
+std::string FinishRecordChange(const TFileNames& names) {
+  const std::optional<TRecordChange> change = ReadRecordChange(names.journal);
+  std::string finding = "item file: a change of a record in place was interrupted before it began; discarded";
+  if (change) {
+    TFileStream items(names.gds, TFileMode::fmOpenReadWrite);
+    if (RecordChangeFits(*change, items.Size())) {
+      ApplyRecordChange(items, *change);
+      finding = "item file: an interrupted change of entry " + std::to_string(change->record + 1) + " was finished";
+    }
+  }
+  std::filesystem::remove(ResolveFileName(names.journal));
+  return finding;
 }
 
 std::vector<TgdbData> ReadItemFile(const std::string& name, std::int64_t& trailingBytes) {

@@ -3,9 +3,11 @@
 // file by rename, and finishing or discarding a replacement of files that a crash interrupted.
 
 #include <vek/geodb/records.h>
+#include <vek/support/streams.h>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,9 @@ struct TFileNames {
   std::string base, gds, gdd;
   std::array<std::string, 5> ix;
   std::string gcMarker;  ///< exists while a garbage collection puts its new files in place
+  std::string lock;      ///< the lock file (see database_lock.h)
+  std::string setAside;  ///< records taken out of the item file as damaged
+  std::string journal;   ///< exists while a record of the item file is rewritten in place
 };
 TFileNames FileNames(std::string_view name);
 
@@ -34,12 +39,37 @@ void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8
 
 /// Finishes an interrupted garbage collection of the database (its commit marker exists: the new
 /// files that are still there are renamed into place) or discards one that did not commit (its
-/// leftover new files are removed); removes leftover temporary index files. Returns a finding, or
-/// "" when there was nothing to do.
+/// leftover new files are removed); removes leftover temporary files of the item and index files.
+/// Only under the exclusive lock: the temporary files are then nobody's. Returns a finding, or ""
+/// when there was nothing to do.
 std::string RecoverInterruptedReplacements(const TFileNames& names);
 
 /// Whether an interrupted garbage collection waits to be finished (for a check without changes).
 bool GcCommitPending(const TFileNames& names);
+/// Whether RecoverInterruptedReplacements would find something to do.
+bool ReplacementsLeftOver(const TFileNames& names);
+
+/// A rewrite of the item file in place: record `record` (0-based; -1 for none) becomes `data`, then
+/// the file is cut to `itemCount` records. A write of a record can be torn by a crash (the kernel
+/// stops between pages), so the change is first written whole to the journal file, then made,
+/// then the journal is removed; an open finds a complete journal and makes the change again.
+struct TRecordChange {
+  std::int32_t record = -1;
+  std::int64_t itemCount = 0;
+  TgdbData data;
+};
+void WriteRecordChange(const std::string& journal, const TRecordChange& change);
+/// The change in the journal, or nullopt when it is incomplete (a crash while it was written: the
+/// item file was not touched yet). The journal must exist.
+std::optional<TRecordChange> ReadRecordChange(const std::string& journal);
+/// Makes the change in the item file, or in the records read from it.
+void ApplyRecordChange(TFileStream& items, const TRecordChange& change);
+void ApplyRecordChange(std::vector<TgdbData>& items, const TRecordChange& change);
+/// Whether a change read from a journal fits an item file of that many bytes.
+bool RecordChangeFits(const TRecordChange& change, std::int64_t itemFileSize);
+/// Finishes the change in the journal of the database (or discards an incomplete one) and removes
+/// the journal, which must exist. Returns a finding.
+std::string FinishRecordChange(const TFileNames& names);
 
 /// The file contents, as the format gives them (whole records only).
 std::vector<TgdbData> ReadItemFile(const std::string& name, std::int64_t& trailingBytes);

@@ -3,7 +3,11 @@
 #include <vek/support/errors.h>
 #include <vek/support/file_names.h>
 
+#include "database_examination.h"
 #include "database_files.h"
+#include "database_lock.h"
+
+#include <filesystem>
 
 namespace vek {
 
@@ -21,17 +25,30 @@ std::string TGeoDB::GetGDBName() const { return FNameGDS.empty() ? std::string()
 
 void TGeoDB::SetLazyWrite(bool Value) {
   if (Value == FLazyWrite) return;
-  FLazyWrite = Value;
-  if (!Value) {
-    ReleaseHeldFiles();
-    SaveAllIndexes();
+  if (Value) {
+    if (!FNameGDD.empty()) {
+      TAccess access(*this, "SetLazyWrite", !FReadOnly);
+      FLazyWrite = true;  // the run keeps the lock the access took
+    }
+    FLazyWrite = true;
+    return;
   }
+  FLazyWrite = false;
+  ReleaseHeldFiles();
+  try {
+    SaveAllIndexes();
+  } catch (...) {
+    EndLockUse();
+    throw;
+  }
+  EndLockUse();
 }
 
 std::string TGeoDB::GetDescription() const { return FSystemData.Description.ToString(); }
 
 void TGeoDB::SetDescription(const std::string& Value) {
   if (FNameGDD.empty()) return;
+  TAccess access(*this, "SetDescription", true);
   FSystemData.Description.Assign(Value);  // Windows-1252, cut to 60 characters
   WriteHeader("SetDescription");
   EndFileUse();
@@ -39,6 +56,7 @@ void TGeoDB::SetDescription(const std::string& Value) {
 
 void TGeoDB::SetRevision(std::int32_t Value) {
   if (FNameGDD.empty()) return;
+  TAccess access(*this, "SetRevision", true);
   FSystemData.Revision = Value;
   WriteHeader("SetRevision");
   EndFileUse();
@@ -82,13 +100,20 @@ void TGeoDB::EndFileUse() {
   if (!FLazyWrite) ReleaseHeldFiles();
 }
 
+void TGeoDB::ChangeItemFile(const gdb::TRecordChange& Change) {
+  const std::string journal = gdb::FileNames(FNameGDS).journal;
+  gdb::WriteRecordChange(journal, Change);
+  gdb::ApplyRecordChange(ItemFile(), Change);
+  std::filesystem::remove(ResolveFileName(journal));
+}
+
 void TGeoDB::ReleaseHeldFiles() {
   FHeldGDS.reset();  // every operation has flushed what it wrote
   FHeldGDD.reset();
 }
 
 void TGeoDB::SaveIndex(int ix) {
-  if (FNameIX[0].empty()) return;
+  if (FNameIX[0].empty() || FReadOnly) return;
   MergePendingIndexEntries();
   const std::string& name = FNameIX[static_cast<std::size_t>(ix)];
   switch (ix) {

@@ -5,6 +5,7 @@
 
 #include <bit>
 
+#include "database_files.h"
 #include "item_record.h"
 
 namespace vek {
@@ -21,20 +22,13 @@ bool SameBox(const TgdbData& a, const TgdbData& b) {
 
 void TGeoDB::DeleteData(std::int32_t DbEntry) {
   if (FNameGDS.empty() || DbEntry < 1 || DbEntry > NumEntries()) return;
+  TAccess access(*this, "DeleteData", true, &DbEntry);
   const std::int32_t m = NumEntries();
   const auto r = static_cast<std::size_t>(DbEntry - 1);
-  // The last record moves into the gap, then the file is cut after its new last record. A crash in
-  // between leaves the moved record twice, which the next open recognises and finishes.
+  // The last record moves into the gap, then the file is cut after its new last record, through
+  // the journal: a crash in between is finished by the next open.
   try {
-    TFileStream& items = ItemFile();
-    if (DbEntry != m) {
-      std::uint8_t bytes[gdbDataSize];
-      EncodeGdbData(FSumData.back(), bytes);
-      items.Seek(static_cast<std::int64_t>(r) * gdbDataSize, soFromBeginning);
-      items.WriteBuffer(bytes, gdbDataSize);
-      items.Flush();
-    }
-    items.SetSize(std::int64_t{m - 1} * gdbDataSize);
+    ChangeItemFile({DbEntry == m ? -1 : static_cast<std::int32_t>(r), m - 1, FSumData.back()});
   } catch (...) {
     ReleaseHeldFiles();
     throw;
@@ -49,6 +43,7 @@ void TGeoDB::DeleteData(std::int32_t DbEntry) {
 
 void TGeoDB::UpdateBasicData(std::int32_t DbEntry, const TgdbData& GdbData) {
   if (FNameGDS.empty() || DbEntry < 1 || DbEntry > NumEntries()) return;
+  TAccess access(*this, "UpdateBasicData", true, &DbEntry);
   const auto r = static_cast<std::size_t>(DbEntry - 1);
   TgdbData rec = FSumData[r];
   rec.Name = gdb::PaddedName(GdbData.Name);
@@ -66,13 +61,9 @@ void TGeoDB::UpdateBasicData(std::int32_t DbEntry, const TgdbData& GdbData) {
     rec.LatLow = rec.LatHigh = GdbData.LatLow;
     rec.LongLow = rec.LongHigh = GdbData.LongLow;
   }
+  CheckFinite("UpdateBasicData", rec, {});
   try {
-    std::uint8_t bytes[gdbDataSize];
-    EncodeGdbData(rec, bytes);
-    TFileStream& items = ItemFile();
-    items.Seek(static_cast<std::int64_t>(r) * gdbDataSize, soFromBeginning);
-    items.WriteBuffer(bytes, gdbDataSize);
-    items.Flush();
+    ChangeItemFile({static_cast<std::int32_t>(r), NumEntries(), rec});
   } catch (...) {
     ReleaseHeldFiles();
     throw;

@@ -136,6 +136,7 @@ void TGeoDB::RebuildIndexes() {
 
 void TGeoDB::RecalcIndexes() {
   if (FNameGDS.empty()) return;
+  TAccess access(*this, "RecalcIndexes", true);
   RebuildIndexes();
   TFileStream& items = ItemFile();
   const std::int64_t whole = static_cast<std::int64_t>(FSumData.size()) * gdbDataSize;

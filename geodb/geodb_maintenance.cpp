@@ -1,4 +1,4 @@
-// Compacting the data file, and a readable dump of a database.
+// Compacting the data file, setting damaged entries aside, and a readable dump of a database.
 
 #include <vek/geodb/geodb.h>
 #include <vek/geodb/record_codec.h>
@@ -6,6 +6,7 @@
 #include <vek/support/file_names.h>
 #include <vek/support/rounding.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <limits>
@@ -31,10 +32,75 @@ std::string Text(T value) {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// The size of the data file, or 0 when it cannot be read.
+std::int64_t DataFileSize(const std::string& name) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(ResolveFileName(name), ec);
+  return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
 }  // namespace
+
+std::string TGeoDB::EntryDamage(std::int32_t DBEntry) const {
+  if (FNameGDD.empty() || DBEntry < 1 || DBEntry > NumEntries()) return "";
+  const std::int64_t size = DataFileSize(FNameGDD);
+  const auto r = static_cast<std::size_t>(DBEntry - 1);
+  std::string problem = gdb::RecordProblem(FSumData[r], size);
+  if (!problem.empty()) return problem;
+  // A duplicate ID belongs to the valid entry with it that comes first.
+  MergePendingIndexEntries();
+  const TIxItemIDRec key{FSumData[r].ItemId, 0};
+  const auto [from, to] =
+      std::equal_range(FIx0ItemId.begin(), FIx0ItemId.end(), key,
+                       [](const TIxItemIDRec& a, const TIxItemIDRec& b) { return a.ItemID < b.ItemID; });
+  for (auto it = from; it != to; ++it) {
+    const auto other = static_cast<std::size_t>(it->index);
+    if (other < r && gdb::RecordProblem(FSumData[other], size).empty())
+      return "item ID " + Text(FSumData[r].ItemId) + " also belongs to entry " + Text(other + 1);
+  }
+  return "";
+}
+
+std::int32_t TGeoDB::SetAsideDamagedEntries() {
+  if (FNameGDD.empty()) return 0;
+  TAccess access(*this, "SetAsideDamagedEntries", true);
+  ReleaseHeldFiles();
+  const std::vector<gdb::TDamagedRecord> damaged = gdb::DamagedRecords(FSumData, DataFileSize(FNameGDD));
+  if (damaged.empty()) return 0;
+  // First the copies in the side file, then the item file without them: a crash in between leaves
+  // them in both places, never in neither.
+  const std::string sideFile = gdb::FileNames(FNameGDS).setAside;
+  {
+    TFileStream side(sideFile, FileExistsResolved(sideFile) ? TFileMode::fmOpenReadWrite : TFileMode::fmCreate);
+    side.Seek(0, soFromEnd);
+    std::uint8_t bytes[gdbDataSize];
+    for (const gdb::TDamagedRecord& d : damaged) {
+      EncodeGdbData(FSumData[d.record], bytes);
+      side.WriteBuffer(bytes, gdbDataSize);
+    }
+    side.Flush();
+  }
+  std::vector<TgdbData> kept;
+  kept.reserve(FSumData.size() - damaged.size());
+  for (std::size_t r = 0, k = 0; r < FSumData.size(); ++r) {
+    if (k < damaged.size() && damaged[k].record == r)
+      ++k;
+    else
+      kept.push_back(FSumData[r]);
+  }
+  std::vector<std::uint8_t> bytes(kept.size() * gdbDataSize);
+  for (std::size_t r = 0; r < kept.size(); ++r) EncodeGdbData(kept[r], bytes.data() + r * gdbDataSize);
+  gdb::ReplaceFileByRename(FNameGDS, bytes);
+  FSumData = std::move(kept);
+  FDataEnd = gdb::ReferencedDataEnd(FSumData);
+  RebuildIndexes();
+  SaveIndexesUnlessLazy();
+  return static_cast<std::int32_t>(damaged.size());
+}
 
 void TGeoDB::GarbageCollection() {
   if (FNameGDD.empty()) return;
+  TAccess access(*this, "GarbageCollection", true);
   ReleaseHeldFiles();
   Progress(0);
   TFileStream old(FNameGDD, TFileMode::fmOpenRead);
@@ -93,6 +159,7 @@ void TGeoDB::GarbageCollection() {
     throw;
   }
   FSumData = std::move(compacted);
+  FDataEnd = gdb::ReferencedDataEnd(FSumData);
   Progress(100);
 }
 

@@ -1,3 +1,5 @@
+// Opening a database: reading and examining its files under its lock, and taking them over.
+
 #include <vek/geodb/geodb.h>
 #include <vek/geodb/record_codec.h>
 #include <vek/support/errors.h>
@@ -5,12 +7,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "database_examination.h"
 #include "database_files.h"
+#include "database_lock.h"
 
 namespace vek {
 namespace {
+
+constexpr std::int32_t kCheckLockTimeoutMs = 10000;
 
 // Creates an empty file when none exists under the name (an existing file that cannot be opened
 // is left alone, so that the following read reports why). Returns whether it was created.
@@ -51,15 +57,120 @@ void ReadIndexAndItemFiles(const gdb::TFileNames& names, gdb::TContents& c) {
   if (FileExistsResolved(names.gds)) c.items = gdb::ReadItemFile(names.gds, c.itemTrailingBytes);
 }
 
+void ReadDataFile(const std::string& name, gdb::TContents& c) {
+  TFileStream data(name, TFileMode::fmOpenRead);
+  c.headerBytes = ReadHeader(data, c.header, c.header);
+  c.dataFileSize = data.Size();
+}
+
+// The files that hold the database's committed state: after a garbage collection that committed
+// but did not put its new files in place, the new ones.
+gdb::TFileNames CommittedFiles(const gdb::TFileNames& names) {
+  gdb::TFileNames from = names;
+  if (!gdb::GcCommitPending(names)) return from;
+  if (std::filesystem::exists(gdb::GcTempName(names.gds))) from.gds = gdb::GcTempName(names.gds);
+  if (std::filesystem::exists(gdb::GcTempName(names.gdd))) from.gdd = gdb::GcTempName(names.gdd);
+  return from;
+}
+
+[[noreturn]] void RaiseInUse(const std::string& component, const std::string& operation) {
+  throw EVEKGeoDBError(ComponentMessage(component, operation + ": database is in use by another process."));
+}
+
 }  // namespace
+
+namespace gdb {
+
+TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly, const TgdbSystemData& fallback) {
+  TLoadedDatabase l;
+  l.names = names;
+  TContents& c = l.contents;
+  c.header = fallback;
+  if (write) {
+    if (std::string gc = RecoverInterruptedReplacements(names); !gc.empty()) {
+      l.findings.push_back(gc);
+      l.wroteFiles = true;
+    }
+    if (FileExistsResolved(names.journal)) {
+      l.findings.push_back(FinishRecordChange(names));
+      l.wroteFiles = true;
+    }
+    for (std::size_t i : {1, 2, 3, 4, 0}) l.wroteFiles |= CreateIfMissing(names.ix[i]);
+    if (CreateIfMissing(names.gds)) {
+      c.header = TgdbSystemData();
+      l.wroteFiles = true;
+    }
+    ReadIndexAndItemFiles(names, c);
+    if (CreateIfMissing(names.gdd)) {
+      WriteHeaderTo(names.gdd, c.header);
+      l.wroteFiles = true;
+    }
+    ReadDataFile(names.gdd, c);
+  } else {
+    const TFileNames from = CommittedFiles(names);
+    if (ReplacementsLeftOver(names)) {
+      l.filesNeedRepair = true;
+      if (GcCommitPending(names))
+        l.findings.push_back("garbage collection: interrupted after it committed; its new files are read");
+    }
+    for (const std::string& name : {from.gds, from.ix[0], from.ix[1], from.ix[2], from.ix[3], from.ix[4]})
+      if (!FileExistsResolved(name)) {
+        l.findings.push_back("file " + name + " is missing; read as empty");
+        l.filesNeedRepair = true;
+      }
+    ReadIndexAndItemFiles(from, c);
+    if (FileExistsResolved(names.journal)) {
+      const std::optional<TRecordChange> change = ReadRecordChange(names.journal);
+      const std::int64_t itemBytes = static_cast<std::int64_t>(c.items.size()) * gdbDataSize + c.itemTrailingBytes;
+      if (change && RecordChangeFits(*change, itemBytes)) {
+        if (static_cast<std::size_t>(change->itemCount) < c.items.size()) c.itemTrailingBytes = 0;
+        ApplyRecordChange(c.items, *change);
+        l.findings.push_back("item file: an interrupted change of entry " + std::to_string(change->record + 1) +
+                             " was finished in memory only");
+      }
+    }
+    if (!readOnly && !FileExistsResolved(from.gdd)) {
+      l.filesNeedRepair = true;  // to be created under the exclusive lock
+      return l;
+    }
+    ReadDataFile(from.gdd, c);
+  }
+
+  TExamination ex = Examine(c, write ? TRepair::files : TRepair::inMemory);
+  l.findings.insert(l.findings.end(), ex.findings.begin(), ex.findings.end());
+  if (ex.headerCompleted) c.dataFileSize = std::max(c.dataFileSize, gdbSystemDataSize);
+  if (!write) {
+    l.filesNeedRepair |= ex.Changed();
+    return l;
+  }
+  l.wroteFiles |= ex.Changed();
+  if (ex.incompleteRecordCut || ex.interruptedDeletionFinished) {
+    TFileStream items(names.gds, TFileMode::fmOpenReadWrite);
+    items.SetSize(static_cast<std::int64_t>(c.items.size()) * gdbDataSize);
+  }
+  if (ex.headerCompleted || ex.highestIdRaised) WriteHeaderTo(names.gdd, c.header);
+  if (ex.indexRebuilt[0]) ReplaceFileByRename(names.ix[0], EncodeItemIdIndex(c.ix0));
+  for (std::size_t k = 1; k <= 4; ++k)
+    if (ex.indexRebuilt[k]) ReplaceFileByRename(names.ix[k], EncodeLLIndex(c.ixLL[k - 1]));
+  return l;
+}
+
+}  // namespace gdb
 
 void TGeoDB::SetGDBName(const std::string& Name) {
   if (FLazyWrite && !FNameGDD.empty()) SaveAllIndexes();  // switching or closing loses no index change
   ReleaseHeldFiles();
-  if (Name.empty())
+  if (FLock) FLock->Release();
+  if (Name.empty()) {
     CloseDatabase();
-  else
+    return;
+  }
+  try {
     OpenDatabase(Name);
+  } catch (...) {
+    if (FLazyWrite) CloseDatabase();  // its lock is gone: its snapshot cannot be trusted for a run
+    throw;
+  }
 }
 
 void TGeoDB::CloseDatabase() {
@@ -79,46 +190,40 @@ void TGeoDB::CloseDatabase() {
   FBoxTiers.clear();
   FBoxesAdded.clear();
   FOpenFindings.clear();
+  FLock.reset();
+  FFilesNeedRepair = false;
 }
 
 void TGeoDB::OpenDatabase(const std::string& Name) {
   const gdb::TFileNames names = gdb::FileNames(Name);
-  std::vector<std::string> findings;
-  if (std::string gc = gdb::RecoverInterruptedReplacements(names); !gc.empty()) findings.push_back(gc);
-
-  // The files in the order indexes 1..4, index 0, item file, data file; missing ones are created.
-  gdb::TContents c;
-  for (std::size_t i : {1, 2, 3, 4, 0}) CreateIfMissing(names.ix[i]);
-  c.header = FSystemData;
-  if (CreateIfMissing(names.gds)) c.header = TgdbSystemData();
-  ReadIndexAndItemFiles(names, c);
-  if (CreateIfMissing(names.gdd)) WriteHeaderTo(names.gdd, c.header);
-  {
-    TFileStream data(names.gdd, TFileMode::fmOpenRead);
-    c.headerBytes = ReadHeader(data, c.header, c.header);
-    c.dataFileSize = data.Size();
+  auto lock = std::make_unique<gdb::TDatabaseLock>();
+  lock->Open(ResolveFileName(names.lock), !FReadOnly);
+  bool exclusive = FLazyWrite && !FReadOnly;
+  for (;;) {
+    if (!lock->Acquire(exclusive, FLockTimeout)) RaiseInUse(this->Name(), "SetGDBName");
+    gdb::TLoadedDatabase loaded = gdb::LoadDatabase(names, exclusive, FReadOnly, FSystemData);
+    if (loaded.filesNeedRepair && !FReadOnly && !exclusive) {
+      exclusive = true;  // the repair is written under the exclusive lock, after reading again
+      continue;
+    }
+    if (loaded.wroteFiles || (exclusive && FLazyWrite)) lock->RaiseChangeCount();
+    Install(std::move(loaded));
+    break;
   }
+  FLock = std::move(lock);
+  FSeenChangeCount = FLock->ChangeCount();
+  if (!FLazyWrite) FLock->Release();
+}
 
-  gdb::TExamination ex = gdb::Examine(c, true);
-  if (ex.interruptedDeletionFinished) {
-    TFileStream items(names.gds, TFileMode::fmOpenReadWrite);
-    items.SetSize(static_cast<std::int64_t>(c.items.size()) * gdbDataSize);
-    c.itemTrailingBytes = 0;
-  }
-  if (c.headerBytes < gdbSystemDataSize || ex.highestIdRaised) {
-    WriteHeaderTo(names.gdd, c.header);
-    c.dataFileSize = std::max(c.dataFileSize, gdbSystemDataSize);
-  }
-  if (ex.indexRebuilt[0]) gdb::ReplaceFileByRename(names.ix[0], gdb::EncodeItemIdIndex(c.ix0));
-  for (std::size_t k = 1; k <= 4; ++k)
-    if (ex.indexRebuilt[k]) gdb::ReplaceFileByRename(names.ix[k], gdb::EncodeLLIndex(c.ixLL[k - 1]));
-  findings.insert(findings.end(), ex.findings.begin(), ex.findings.end());
-
-  // Everything is read: the new database replaces the open one.
-  FNameIX = names.ix;
-  FNameGDS = names.gds;
-  FNameGDD = names.gdd;
+void TGeoDB::Install(gdb::TLoadedDatabase&& Loaded) {
+  gdb::TContents& c = Loaded.contents;
+  FNameIX = Loaded.names.ix;
+  FNameGDS = Loaded.names.gds;
+  FNameGDD = Loaded.names.gdd;
   FSystemData = c.header;
+  FDataEnd = gdb::ReferencedDataEnd(c.items);
+  FHighestStoredID = 0;
+  for (const TgdbData& d : c.items) FHighestStoredID = std::max(FHighestStoredID, d.ItemId);
   FSumData = std::move(c.items);
   FIx0ItemId = std::move(c.ix0);
   FIx1LatLo = std::move(c.ixLL[0]);
@@ -127,8 +232,43 @@ void TGeoDB::OpenDatabase(const std::string& Name) {
   FIx4LongHi = std::move(c.ixLL[3]);
   FIxSorted = FSumData.size();
   FBoxOrderValid = false;
-  FOpenFindings = std::move(findings);
+  FOpenFindings = std::move(Loaded.findings);
+  FFilesNeedRepair = Loaded.filesNeedRepair;
 }
+
+void TGeoDB::TakeLock(const char* Operation, bool Exclusive) {
+  if (!FLock->Acquire(Exclusive, FLockTimeout)) RaiseInUse(Name(), Operation);
+}
+
+void TGeoDB::EndLockUse() {
+  if (!FLazyWrite && FLock) FLock->Release();
+}
+
+TGeoDB::TAccess::TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int32_t* Entry) : FDb(Db) {
+  if (Write && Db.FReadOnly)
+    throw EVEKGeoDBError(ComponentMessage(Db.Name(), std::string(Operation) + ": the database is open read-only."));
+  // A LazyWrite run holds the lock from its start, when it read the database again.
+  if (Db.FLazyWrite && (Db.FLock->HeldExclusively() || (!Write && Db.FLock->Held()))) return;
+  Db.TakeLock(Operation, Write);
+  try {
+    const std::uint64_t count = Db.FLock->ChangeCount();
+    if (count != Db.FSeenChangeCount || (Write && Db.FFilesNeedRepair)) {
+      const bool follow = Entry != nullptr && *Entry >= 1 && *Entry <= Db.NumEntries();
+      const std::int32_t id = follow ? Db.FSumData[static_cast<std::size_t>(*Entry - 1)].ItemId : 0;
+      Db.ReleaseHeldFiles();
+      Db.Install(gdb::LoadDatabase(gdb::FileNames(Db.FNameGDS), Write, Db.FReadOnly, Db.FSystemData));
+      if (follow && (*Entry = Db.SearchForItemID(id)) == 0)
+        throw EVEKGeoDBError(
+            ComponentMessage(Db.Name(), std::string(Operation) + ": the item was deleted by another process."));
+    }
+    Db.FSeenChangeCount = Write ? Db.FLock->RaiseChangeCount() : count;
+  } catch (...) {
+    Db.EndLockUse();
+    throw;
+  }
+}
+
+TGeoDB::TAccess::~TAccess() { FDb.EndLockUse(); }
 
 TgdbSystemData ReadSystemInformation(const std::string& FName) {
   TFileStream data(gdb::FileNames(FName).gdd, TFileMode::fmOpenRead);
@@ -140,23 +280,27 @@ TgdbSystemData ReadSystemInformation(const std::string& FName) {
 
 std::vector<std::string> CheckDatabaseFiles(const std::string& FName) {
   const gdb::TFileNames names = gdb::FileNames(FName);
+  gdb::TDatabaseLock lock;
+  lock.Open(ResolveFileName(names.lock), false);
+  if (!lock.Acquire(false, kCheckLockTimeoutMs))
+    throw EVEKGeoDBError("CheckDatabaseFiles: database is in use by another process.");
   std::vector<std::string> findings;
   if (gdb::GcCommitPending(names))
     findings.push_back("garbage collection: interrupted after it committed (finished at the next open)");
+  if (FileExistsResolved(names.journal))
+    findings.push_back("item file: a change of a record in place was interrupted (finished at the next open)");
   for (std::size_t i = 0; i < 5; ++i)
     if (!FileExistsResolved(names.ix[i])) findings.push_back("index file " + names.ix[i] + " is missing");
   if (!FileExistsResolved(names.gds)) findings.push_back("item file " + names.gds + " is missing");
   gdb::TContents c;
   ReadIndexAndItemFiles(names, c);
   if (FileExistsResolved(names.gdd)) {
-    TFileStream data(names.gdd, TFileMode::fmOpenRead);
-    c.headerBytes = ReadHeader(data, c.header, c.header);
-    c.dataFileSize = data.Size();
+    ReadDataFile(names.gdd, c);
   } else {
     findings.push_back("data file " + names.gdd + " is missing");
     c.headerBytes = gdbSystemDataSize;  // reported as missing, not as incomplete
   }
-  const gdb::TExamination ex = gdb::Examine(c, false);
+  const gdb::TExamination ex = gdb::Examine(c, gdb::TRepair::none);
   findings.insert(findings.end(), ex.findings.begin(), ex.findings.end());
   return findings;
 }

@@ -15,8 +15,9 @@ namespace {
 
 constexpr std::int64_t kBlockSize = 16384;
 
-// The 0-based record a retrieval addresses: DBEntry - 1, raised to 0.
-std::size_t AddressedRecord(std::int32_t DBEntry) { return static_cast<std::size_t>(std::max(DBEntry, 1) - 1); }
+// The entry a retrieval addresses: DBEntry raised to 1, and its 0-based record.
+std::int32_t AddressedEntry(std::int32_t DBEntry) { return std::max(DBEntry, 1); }
+std::size_t AddressedRecord(std::int32_t DBEntry) { return static_cast<std::size_t>(AddressedEntry(DBEntry) - 1); }
 
 // Progress of a BLOB copy: round(((n - remaining) / n) * 100), a negative ratio taken as 0.
 std::int32_t CopyPercent(std::int64_t n, std::int64_t remaining) {
@@ -40,12 +41,14 @@ void TGeoDB::RaiseDamaged(const char* Operation, const char* What) const {
 
 bool TGeoDB::RetrievePolygon(std::int32_t DBEntry, TgdbPolygon& Polygon) {
   if (FNameGDD.empty()) return false;
+  std::int32_t entry = AddressedEntry(DBEntry);
+  TAccess access(*this, "RetrievePolygon", false, &entry);
   Progress(0);
   bool read = false;
   {
     std::unique_ptr<TFileStream> own;
     TFileStream& data = DataFileForReading(own);
-    const std::size_t r = AddressedRecord(DBEntry);
+    const std::size_t r = AddressedRecord(entry);
     if (r < FSumData.size() && IsPolygonKind(FSumData[r].ItemKind) && FSumData[r].BlobOffset >= 0) {
       const TgdbData& d = FSumData[r];
       if (!gdb::PayloadInside(d, data.Size())) RaiseDamaged("RetrievePolygon", "item's data");
@@ -69,9 +72,11 @@ bool TGeoDB::RetrievePolygon(std::int32_t DBEntry, TgdbPolygon& Polygon) {
 
 bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, const std::string& Filepath, TMetaInfo& MetaInfo) {
   if (FNameGDD.empty()) return false;
+  std::int32_t entry = AddressedEntry(DBEntry);
+  TAccess access(*this, "RetrieveBLOB", false, &entry);
   std::unique_ptr<TFileStream> own;
   TFileStream& data = DataFileForReading(own);
-  const std::size_t r = AddressedRecord(DBEntry);
+  const std::size_t r = AddressedRecord(entry);
   if (r >= FSumData.size() || FSumData[r].ItemKind != TgdbItem::gitBLOB) return false;
   const TgdbData& d = FSumData[r];
   if (!gdb::PayloadInside(d, data.Size())) RaiseDamaged("RetrieveBLOB", "BLOB's data");
@@ -97,12 +102,14 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, const std::string& Filepath, TMe
 
 bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, void* PBLOBData, std::int32_t SizeOfBLOBData) {
   if (FNameGDD.empty()) return false;
+  std::int32_t entry = AddressedEntry(DBEntry);
+  TAccess access(*this, "RetrieveBLOB", false, &entry);
   Progress(0);
   bool copied = false;
   {
     std::unique_ptr<TFileStream> own;
     TFileStream& data = DataFileForReading(own);
-    const std::size_t r = AddressedRecord(DBEntry);
+    const std::size_t r = AddressedRecord(entry);
     if (r < FSumData.size() && FSumData[r].ItemKind == TgdbItem::gitBLOB) {
       const TgdbData& d = FSumData[r];
       if (!gdb::PayloadInside(d, data.Size())) RaiseDamaged("RetrieveBLOB", "BLOB's data");
@@ -128,12 +135,14 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, void* PBLOB
 
 bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, TMemoryStream& BlobStream) {
   if (FNameGDD.empty()) return false;
+  std::int32_t entry = AddressedEntry(DBEntry);
+  TAccess access(*this, "RetrieveBLOB", false, &entry);
   Progress(0);
   bool written = false;
   {
     std::unique_ptr<TFileStream> own;
     TFileStream& data = DataFileForReading(own);
-    const std::size_t r = AddressedRecord(DBEntry);
+    const std::size_t r = AddressedRecord(entry);
     if (r < FSumData.size()) {
       const TgdbData& d = FSumData[r];
       const bool blob = d.ItemKind == TgdbItem::gitBLOB;
@@ -165,6 +174,7 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, TMemoryStre
 
 bool TGeoDB::GetMetaInfo(std::int32_t DBEntry, TMetaInfo& MetaInfo) {
   if (FNameGDD.empty() || DBEntry < 1 || DBEntry > NumEntries()) return false;
+  TAccess access(*this, "GetMetaInfo", false, &DBEntry);
   const TgdbData& d = FSumData[static_cast<std::size_t>(DBEntry - 1)];
   if (d.ItemKind != TgdbItem::gitBLOB) return false;
   std::unique_ptr<TFileStream> own;
@@ -176,6 +186,7 @@ bool TGeoDB::GetMetaInfo(std::int32_t DBEntry, TMetaInfo& MetaInfo) {
 
 bool TGeoDB::UpdateMetaInfo(std::int32_t DBEntry, const TMetaInfo& MetaInfo) {
   if (FNameGDD.empty() || DBEntry < 1 || DBEntry > NumEntries()) return false;
+  TAccess access(*this, "UpdateMetaInfo", true, &DBEntry);
   const TgdbData& d = FSumData[static_cast<std::size_t>(DBEntry - 1)];
   if (d.ItemKind != TgdbItem::gitBLOB) return false;
   try {

@@ -8,9 +8,12 @@
 #include <vek/support/rounding.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "database_examination.h"
+#include "database_files.h"
 #include "item_record.h"
 
 namespace vek {
@@ -70,11 +73,10 @@ std::int32_t TGeoDB::AddData(const TgdbName& Name, const TgdbPolygon& Polygon, b
   if (FNameGDD.empty()) return -1;
   const std::string source = FromFile ? MInfo.FilePath.ToString() : std::string();
   const TPayload payload{PBLOBData, SizeOfBLOBData, FromFile ? &source : nullptr};
-  StoreItem("AddData", 0,
-            gdb::BasicRecord(Name, ItemKind, ClosedLine, ClassNumber, Date, StateFlag, LatLow, LatHigh, LongLow,
-                             LongHigh, Altitude, UserTag),
-            Polygon, MInfo, payload);
-  return NumEntries();
+  return StoreItem("AddData", 0,
+                   gdb::BasicRecord(Name, ItemKind, ClosedLine, ClassNumber, Date, StateFlag, LatLow, LatHigh, LongLow,
+                                    LongHigh, Altitude, UserTag),
+                   Polygon, MInfo, payload);
 }
 
 void TGeoDB::ReplaceData(std::int32_t DBEntry, const TgdbName& Name, const TgdbPolygon& Polygon, bool ClosedLine,
@@ -91,6 +93,29 @@ void TGeoDB::ReplaceData(std::int32_t DBEntry, const TgdbName& Name, const TgdbP
             Polygon, MInfo, payload);
 }
 
+std::int32_t TGeoDB::AddRecord(const TgdbData& Basics, const TgdbPolygon& Polygon, const TMetaInfo& MInfo,
+                               const void* PBLOBData, std::int32_t SizeOfBLOBData) {
+  if (FNameGDD.empty()) return -1;
+  TgdbData record =
+      gdb::BasicRecord(Basics.Name, Basics.ItemKind, Basics.Closed, Basics.ClassFlag, Basics.Date, Basics.StateFlag,
+                       Basics.LatLow, Basics.LatHigh, Basics.LongLow, Basics.LongHigh, Basics.Altitude, Basics.Tag);
+  record.ItemId = std::max(Basics.ItemId, 0);
+  return StoreItem("AddRecord", 0, record, Polygon, MInfo, TPayload{PBLOBData, SizeOfBLOBData, nullptr});
+}
+
+void TGeoDB::CheckFinite(const char* Operation, const TgdbData& Record, const TgdbPolygon& Polygon) const {
+  bool finite = true;
+  if (IsPolygonKind(Record.ItemKind)) {
+    for (const TSCoords& p : Polygon) finite = finite && std::isfinite(p.Latit) && std::isfinite(p.Longit);
+  } else {
+    for (float edge : {Record.LatLow, Record.LatHigh, Record.LongLow, Record.LongHigh})
+      finite = finite && std::isfinite(edge);
+  }
+  if (!finite)
+    throw EVEKGeoDBError(
+        ComponentMessage(Name(), std::string(Operation) + ": a position or box edge is not a finite number."));
+}
+
 std::int32_t TGeoDB::StoreFromFile(std::int32_t DBEntry, const std::string& FileName, const std::string& NameInDB,
                                    const TgdbData& Basics, const TMetaInfo& MInfo) {
   if (FNameGDD.empty()) return -1;
@@ -101,12 +126,11 @@ std::int32_t TGeoDB::StoreFromFile(std::int32_t DBEntry, const std::string& File
   record.Name = gdb::PaddedName(TgdbName::FromString(StripPath(NameInDB)));
   // The content is read from FileName itself: the stored FilePath may be cut or hold '?'.
   const TPayload payload{nullptr, 0, &FileName};
-  StoreItem(DBEntry == 0 ? "AddData" : "ReplaceData", DBEntry, record, {}, meta, payload);
-  return DBEntry == 0 ? NumEntries() : DBEntry;
+  return StoreItem(DBEntry == 0 ? "AddData" : "ReplaceData", DBEntry, record, {}, meta, payload);
 }
 
-void TGeoDB::StoreItem(const char* Operation, std::int32_t DBEntry, TgdbData Record, const TgdbPolygon& Polygon,
-                       const TMetaInfo& MInfo, const TPayload& Payload) {
+std::int32_t TGeoDB::StoreItem(const char* Operation, std::int32_t DBEntry, TgdbData Record, const TgdbPolygon& Polygon,
+                               const TMetaInfo& MInfo, const TPayload& Payload) {
   const bool add = DBEntry == 0;
   auto fail = [&](const char* text) {
     throw EVEKGeoDBError(ComponentMessage(Name(), std::string(Operation) + ": " + text));
@@ -116,10 +140,20 @@ void TGeoDB::StoreItem(const char* Operation, std::int32_t DBEntry, TgdbData Rec
     fail("invalid BLOB data.");
   if (IsPolygonKind(Record.ItemKind) && Polygon.size() > static_cast<std::size_t>(kMaxInteger))
     fail("the data file cannot grow beyond 2 GiB.");
-  if (add && FSystemData.HighestID >= kMaxInteger) fail("no item ID left.");
 
+  CheckFinite(Operation, Record, Polygon);
+
+  TAccess access(*this, Operation, true, add ? nullptr : &DBEntry);
   Progress(0);
-  if (add) {
+  if (add && Record.ItemId > 0) {  // an ID the caller keeps
+    if (Record.ItemId <= FHighestStoredID && SearchForItemID(Record.ItemId) != 0)
+      fail(("item ID " + std::to_string(Record.ItemId) + " is taken.").c_str());
+    if (Record.ItemId > FSystemData.HighestID) {
+      FSystemData.HighestID = Record.ItemId;
+      WriteHeader(Operation);
+    }
+  } else if (add) {
+    if (FSystemData.HighestID >= kMaxInteger) fail("no item ID left.");
     ++FSystemData.HighestID;  // written before the item is stored: no ID is handed out twice
     WriteHeader(Operation);
     Record.ItemId = FSystemData.HighestID;
@@ -131,16 +165,22 @@ void TGeoDB::StoreItem(const char* Operation, std::int32_t DBEntry, TgdbData Rec
       AppendPoints(Operation, Record, Polygon);
     else if (Record.ItemKind == TgdbItem::gitBLOB)
       AppendBlob(Operation, Record, MInfo, Payload);
-    std::uint8_t bytes[gdbDataSize];
-    EncodeGdbData(Record, bytes);
-    TFileStream& items = ItemFile();
-    items.Seek((add ? NumEntries() : DBEntry - 1) * gdbDataSize, soFromBeginning);
-    items.WriteBuffer(bytes, gdbDataSize);
-    items.Flush();
+    if (add) {  // a record cut short by a crash is rolled back by the next open
+      std::uint8_t bytes[gdbDataSize];
+      EncodeGdbData(Record, bytes);
+      TFileStream& items = ItemFile();
+      items.Seek(std::int64_t{NumEntries()} * gdbDataSize, soFromBeginning);
+      items.WriteBuffer(bytes, gdbDataSize);
+      items.Flush();
+    } else {
+      ChangeItemFile({DBEntry - 1, NumEntries(), Record});
+    }
   } catch (...) {
     ReleaseHeldFiles();
     throw;
   }
+  FHighestStoredID = std::max(FHighestStoredID, Record.ItemId);
+  FDataEnd = std::max(FDataEnd, gdb::ReferencedDataEnd({Record}));
   if (add) {
     FSumData.push_back(Record);
     AppendToIndexes(NumEntries(), Record);
@@ -152,10 +192,18 @@ void TGeoDB::StoreItem(const char* Operation, std::int32_t DBEntry, TgdbData Rec
   EndFileUse();
   SaveIndexesUnlessLazy();
   Progress(100);
+  return add ? NumEntries() : DBEntry;
 }
 
 std::int64_t TGeoDB::AppendOffset(const char* Operation, TFileStream& Data) {
-  const std::int64_t offset = Data.Size();
+  const std::int64_t size = Data.Size();
+  // A data file cut short before the data its records refer to: what is appended now would fill
+  // their ranges and make them look whole. They stay flagged until they are set aside.
+  if (size < FDataEnd)
+    throw EVEKGeoDBError(ComponentMessage(
+        Name(), std::string(Operation) +
+                    ": the data file ends before the data of damaged entries; set them aside first (check --repair)."));
+  const std::int64_t offset = std::max(size, gdbSystemDataSize);
   if (offset > kMaxInteger)
     throw EVEKGeoDBError(
         ComponentMessage(Name(), std::string(Operation) + ": the data file cannot grow beyond 2 GiB."));
@@ -175,8 +223,8 @@ void TGeoDB::AppendPoints(const char* Operation, TgdbData& Record, const TgdbPol
     if (p.Longit > Record.LongHigh) Record.LongHigh = p.Longit;
   }
   TFileStream& data = DataFile();
-  Record.BlobOffset = static_cast<std::int32_t>(AppendOffset(Operation, data));
   Record.NumPoints = static_cast<std::int32_t>(Polygon.size());
+  Record.BlobOffset = static_cast<std::int32_t>(AppendOffset(Operation, data));
   for (std::size_t i = 0; i < Polygon.size(); ++i) {
     std::uint8_t bytes[gdbPointSize];
     EncodeSCoords(Polygon[i], bytes);

@@ -1,9 +1,15 @@
 #include "geojson.h"
 
+#include "base64.h"
+
 #include <vek/cli/cli.h>
 #include <vek/support/ascii.h>
 #include <vek/support/date_time.h>
 
+#include <vek/support/errors.h>
+
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -17,13 +23,16 @@ using nlohmann::json;
 
 // What every item of one feature shares.
 struct TFeatureFields {
-  TgdbName name;
-  std::uint8_t classNumber = 0;
-  std::int32_t tag = 0, state = 0;
-  float altitude = 0;
-  TDateTime date = 0;
-  std::optional<TgdbItem> lineKind;
+  TgdbData basics;                           ///< name, class, tag, state, altitude, date; ItemId 0 for a new one
+  std::optional<TgdbItem> kind;              ///< the "kind" property, when it names a kind
+  std::optional<bool> closed;                ///< the "closed" property
+  std::optional<std::array<float, 4>> bbox;  ///< the feature's "bbox": west, south, east, north
+  TMetaInfo meta;                            ///< a BLOB's "meta"
+  std::string content;                       ///< a BLOB's "content", decoded
 };
+
+constexpr std::int32_t kMinInteger = std::numeric_limits<std::int32_t>::min(),
+                       kMaxInteger = std::numeric_limits<std::int32_t>::max();
 
 std::optional<TgdbItem> KindByName(std::string_view text) {
   for (int k = 0; k < gdbItemCount; ++k)
@@ -48,20 +57,46 @@ double NumberProperty(const json& props, const char* key, double otherwise) {
   return v.get<double>();
 }
 
-TFeatureFields FieldsOf(const json& props) {
+std::string TextProperty(const json& props, const char* key) {
+  if (!props.is_object() || !props.contains(key)) return "";
+  if (!props[key].is_string()) throw InputError(std::string("property \"") + key + "\" is not a string");
+  return props[key].get<std::string>();
+}
+
+TFeatureFields FieldsOf(const json& feature, const json& props, bool keepIds) {
   TFeatureFields f;
-  if (props.is_object() && props.contains("name") && props["name"].is_string())
-    f.name = TgdbName::FromString(props["name"].get<std::string>());
-  f.classNumber = IntegerProperty<std::uint8_t>(props, "class", 0, 255);
-  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min(),
-                         kMax = std::numeric_limits<std::int32_t>::max();
-  f.tag = IntegerProperty<std::int32_t>(props, "tag", kMin, kMax);
-  f.state = IntegerProperty<std::int32_t>(props, "state", kMin, kMax);
-  f.altitude = static_cast<float>(NumberProperty(props, "altitude", 0));
-  f.date = NumberProperty(props, "date", Now());
-  if (props.is_object() && props.contains("kind") && props["kind"].is_string()) {
-    const std::optional<TgdbItem> k = KindByName(props["kind"].get<std::string>());
-    if (k && IsPolygonKind(*k)) f.lineKind = k;
+  TgdbData& b = f.basics;
+  b.Name = TgdbName::FromString(TextProperty(props, "name"));
+  b.ClassFlag = IntegerProperty<std::uint8_t>(props, "class", 0, 255);
+  b.Tag = IntegerProperty<std::int32_t>(props, "tag", kMinInteger, kMaxInteger);
+  b.StateFlag = IntegerProperty<std::int32_t>(props, "state", kMinInteger, kMaxInteger);
+  b.Altitude = static_cast<float>(NumberProperty(props, "altitude", 0));
+  b.Date = NumberProperty(props, "date", Now());
+  if (keepIds) b.ItemId = IntegerProperty<std::int32_t>(props, "id", 1, kMaxInteger);
+  if (props.is_object() && props.contains("kind") && props["kind"].is_string())
+    f.kind = KindByName(props["kind"].get<std::string>());
+  if (props.is_object() && props.contains("closed")) {
+    if (!props["closed"].is_boolean()) throw InputError("property \"closed\" is not true or false");
+    f.closed = props["closed"].get<bool>();
+  }
+  if (feature.is_object() && feature.contains("bbox")) {
+    const json& box = feature["bbox"];
+    if (!box.is_array() || box.size() != 4 ||
+        !std::all_of(box.begin(), box.end(), [](const json& v) { return v.is_number(); }))
+      throw InputError("\"bbox\" is not four numbers");
+    f.bbox = {box[0].get<float>(), box[1].get<float>(), box[2].get<float>(), box[3].get<float>()};
+  }
+  if (f.kind == TgdbItem::gitBLOB) {
+    const std::optional<std::string> content = DecodeBase64(TextProperty(props, "content"));
+    if (!content) throw InputError("property \"content\" is not base64");
+    f.content = *content;
+    const json none;
+    const json& meta = props.contains("meta") ? props["meta"] : none;
+    f.meta.Keywords.Assign(TextProperty(meta, "keywords"));
+    f.meta.Caption.Assign(TextProperty(meta, "caption"));
+    f.meta.FilePath.Assign(TextProperty(meta, "filePath"));
+    f.meta.Descriptor.Assign(TextProperty(meta, "descriptor"));
+    f.meta.Comment.Assign(TextProperty(meta, "comment"));
   }
   return f;
 }
@@ -82,8 +117,41 @@ TgdbPolygon Positions(const json& list) {
   return points;
 }
 
+// Adds one item; an ID kept from the feature goes to its first item only.
+void AddItem(TGeoDB& db, TFeatureFields& f, TgdbItem kind, const TgdbPolygon& points, bool closed) {
+  TgdbData basics = f.basics;
+  basics.ItemKind = kind;
+  basics.Closed = closed;
+  if (kind == TgdbItem::gitTown) {
+    basics.LatLow = basics.LatHigh = points[0].Latit;
+    basics.LongLow = basics.LongHigh = points[0].Longit;
+  } else if (f.bbox) {
+    basics.LongLow = (*f.bbox)[0];
+    basics.LatLow = (*f.bbox)[1];
+    basics.LongHigh = (*f.bbox)[2];
+    basics.LatHigh = (*f.bbox)[3];
+  }
+  try {
+    db.AddRecord(basics, points, f.meta, f.content.data(), static_cast<std::int32_t>(f.content.size()));
+  } catch (const EVEKGeoDBError& e) {
+    if (basics.ItemId > 0 && db.SearchForItemID(basics.ItemId) != 0)
+      throw InputError("item ID " + std::to_string(basics.ItemId) + " is taken (import --renumber gives new IDs)");
+    throw;
+  }
+  f.basics.ItemId = 0;
+}
+
 // Items of one geometry: the number added.
-std::int64_t AddGeometry(TGeoDB& db, const json& g, const TFeatureFields& f, std::optional<TgdbItem> kind) {
+std::int64_t AddGeometry(TGeoDB& db, const json& g, TFeatureFields& f, std::optional<TgdbItem> kind) {
+  const std::optional<TgdbItem> pointsKind = f.kind && IsPolygonKind(*f.kind) ? f.kind : std::nullopt;
+  if (g.is_null() && f.kind && !IsPolygonKind(*f.kind) && *f.kind != TgdbItem::gitTown) {
+    AddItem(db, f, *f.kind, {}, false);  // a BLOB or an undefined item
+    return 1;
+  }
+  if (g.is_null() && pointsKind) {
+    AddItem(db, f, kind.value_or(*pointsKind), {}, f.closed.value_or(false));  // no points
+    return 1;
+  }
   if (!g.is_object() || !g.contains("type") || !g["type"].is_string()) throw InputError("no geometry");
   const std::string type = g["type"].get<std::string>();
   if (type == "GeometryCollection") {
@@ -94,13 +162,16 @@ std::int64_t AddGeometry(TGeoDB& db, const json& g, const TFeatureFields& f, std
   }
   if (!g.contains("coordinates")) throw InputError(type + " without coordinates");
   const json& c = g["coordinates"];
-  auto addTown = [&](const json& p) {
-    db.AddTown(f.name, f.date, f.state, Position(p), f.altitude, f.classNumber, f.tag);
+  auto addPoint = [&](const json& p) {
+    // A point of a line or polygon kind is an item of one point of that kind.
+    if (pointsKind)
+      AddItem(db, f, *pointsKind, {Position(p)}, f.closed.value_or(false));
+    else
+      AddItem(db, f, TgdbItem::gitTown, {Position(p)}, false);
   };
-  auto addLine = [&](TgdbPolygon points, bool closed) {
-    const TgdbItem k = kind ? *kind : f.lineKind ? *f.lineKind : closed ? TgdbItem::gitBorder : TgdbItem::gitRoad;
-    db.AddData(f.name, points, closed, k, f.classNumber, f.date, f.state, 0, 0, 0, 0, f.altitude, f.tag, {}, nullptr, 0,
-               false);
+  auto addLine = [&](const TgdbPolygon& points, bool closed) {
+    const TgdbItem k = kind ? *kind : pointsKind ? *pointsKind : closed ? TgdbItem::gitBorder : TgdbItem::gitRoad;
+    AddItem(db, f, k, points, f.closed.value_or(closed));
   };
   auto ringOf = [&](const json& polygon) {
     if (!polygon.is_array() || polygon.empty()) throw InputError("a polygon without rings");
@@ -113,7 +184,7 @@ std::int64_t AddGeometry(TGeoDB& db, const json& g, const TFeatureFields& f, std
     return c;
   };
   if (type == "Point") {
-    addTown(c);
+    addPoint(c);
     return 1;
   }
   if (type == "LineString") {
@@ -125,7 +196,7 @@ std::int64_t AddGeometry(TGeoDB& db, const json& g, const TFeatureFields& f, std
     return 1;
   }
   if (type == "MultiPoint") {
-    for (const json& p : parts()) addTown(p);
+    for (const json& p : parts()) addPoint(p);
     return static_cast<std::int64_t>(c.size());
   }
   if (type == "MultiLineString") {
@@ -166,6 +237,34 @@ json GeometryOf(TGeoDB& db, std::int32_t entry, const TgdbData& d) {
   return {{"type", "LineString"}, {"coordinates", list}};
 }
 
+json FeatureOf(TGeoDB& db, std::int32_t entry) {
+  const TgdbData d = db.Data(entry);
+  json props = {{"name", d.Name.ToString()},
+                {"kind", std::string(ItemKindName(d.ItemKind))},
+                {"id", d.ItemId},
+                {"class", d.ClassFlag},
+                {"tag", d.Tag},
+                {"state", d.StateFlag},
+                {"altitude", Shortest(d.Altitude)},
+                {"date", d.Date}};
+  if (IsPolygonKind(d.ItemKind)) props["closed"] = d.Closed;
+  if (d.ItemKind == TgdbItem::gitBLOB) {
+    TMetaInfo meta;
+    TMemoryStream content;
+    db.RetrieveBLOB(entry, meta, content);
+    props["meta"] = {{"keywords", meta.Keywords.ToString()},
+                     {"caption", meta.Caption.ToString()},
+                     {"filePath", meta.FilePath.ToString()},
+                     {"descriptor", meta.Descriptor.ToString()},
+                     {"comment", meta.Comment.ToString()}};
+    props["content"] = EncodeBase64(content.View());
+  }
+  json feature = {{"type", "Feature"}, {"properties", props}, {"geometry", GeometryOf(db, entry, d)}};
+  if (d.ItemKind == TgdbItem::gitBLOB || d.ItemKind == TgdbItem::gitUndefined)
+    feature["bbox"] = {Shortest(d.LongLow), Shortest(d.LatLow), Shortest(d.LongHigh), Shortest(d.LatHigh)};
+  return feature;
+}
+
 }  // namespace
 
 TgdbItem ParseLineKind(std::string_view text) {
@@ -175,7 +274,8 @@ TgdbItem ParseLineKind(std::string_view text) {
   return *k;
 }
 
-TGeoJsonImport ImportGeoJson(TGeoDB& db, std::string_view text, std::optional<TgdbItem> kind, TProgressBar& bar) {
+TGeoJsonImport ImportGeoJson(TGeoDB& db, std::string_view text, std::optional<TgdbItem> kind, bool keepIds,
+                             TProgressBar& bar) {
   json doc;
   try {
     doc = json::parse(text);
@@ -202,7 +302,8 @@ TGeoJsonImport ImportGeoJson(TGeoDB& db, std::string_view text, std::optional<Tg
       const json none;
       const json& props = isFeature && f.contains("properties") ? f["properties"] : none;
       const json& geometry = isFeature ? (f.contains("geometry") ? f["geometry"] : none) : f;
-      result.Added += AddGeometry(db, geometry, FieldsOf(props), kind);
+      TFeatureFields fields = FieldsOf(f, props, keepIds);
+      result.Added += AddGeometry(db, geometry, fields, kind);
     } catch (const InputError& e) {
       result.Skipped.push_back("feature " + std::to_string(i + 1) + ": " + e.what());
     }
@@ -211,27 +312,31 @@ TGeoJsonImport ImportGeoJson(TGeoDB& db, std::string_view text, std::optional<Tg
   return result;
 }
 
-void ExportGeoJson(TGeoDB& db, std::ostream& out, TProgressBar& bar) {
+std::vector<std::string> ExportGeoJson(TGeoDB& db, std::ostream& out, TProgressBar& bar) {
+  std::vector<std::string> skipped;
+  auto skip = [&](std::int32_t e, const std::string& why) {
+    skipped.push_back("entry " + std::to_string(e) + " (ID " + std::to_string(db.Data(e).ItemId) + "): " + why);
+  };
   out << "{\"type\": \"FeatureCollection\", \"features\": [\n";
+  bool first = true;
   for (std::int32_t e = 1; e <= db.NumEntries(); ++e) {
-    const TgdbData d = db.Data(e);
-    json feature = {{"type", "Feature"},
-                    {"properties",
-                     {{"name", d.Name.ToString()},
-                      {"kind", std::string(ItemKindName(d.ItemKind))},
-                      {"id", d.ItemId},
-                      {"class", d.ClassFlag},
-                      {"tag", d.Tag},
-                      {"state", d.StateFlag},
-                      {"altitude", Shortest(d.Altitude)},
-                      {"date", d.Date}}},
-                    {"geometry", GeometryOf(db, e, d)}};
-    if (feature["geometry"].is_null() && d.LatLow <= d.LatHigh && d.LongLow <= d.LongHigh)
-      feature["bbox"] = {Shortest(d.LongLow), Shortest(d.LatLow), Shortest(d.LongHigh), Shortest(d.LatHigh)};
-    out << (e > 1 ? ",\n" : "") << feature.dump();
     bar.Show(e, db.NumEntries());
+    if (const std::string damage = db.EntryDamage(e); !damage.empty()) {
+      skip(e, damage);
+      continue;
+    }
+    json feature;
+    try {
+      feature = FeatureOf(db, e);
+    } catch (const EVEKGeoDBError& error) {  // its data became unreadable after the open
+      skip(e, error.what());
+      continue;
+    }
+    out << (first ? "" : ",\n") << feature.dump();
+    first = false;
   }
   out << "\n]}\n";
+  return skipped;
 }
 
 }  // namespace vek

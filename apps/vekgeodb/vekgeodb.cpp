@@ -28,10 +28,13 @@ constexpr const char* kUsage =
     "  info DB                               header, number of items by kind, file sizes\n"
     "  add-town DB NAME LAT LON [--alt A] [--class C] [--tag T]\n"
     "                                        add a town; prints its ID\n"
-    "  import DB FILE.geojson [--kind K]     add the features of a GeoJSON file: Point -> town,\n"
+    "  import DB FILE.geojson [--kind K] [--renumber]\n"
+    "                                        add the features of a GeoJSON file: Point -> town,\n"
     "                                        LineString -> road, Polygon -> border, or kind K\n"
-    "                                        (border, city, lake, river, road, route)\n"
-    "  export DB FILE.geojson                write every item as GeoJSON (- for standard output)\n"
+    "                                        (border, city, lake, river, road, route); features\n"
+    "                                        with an \"id\" keep it unless --renumber\n"
+    "  export DB FILE.geojson                write every item as GeoJSON (- for standard output);\n"
+    "                                        damaged items are skipped, named, and give status 1\n"
     "  query DB LATLOW LATHIGH LONGLOW LONGHIGH\n"
     "                                        the items whose box meets the window, one per line:\n"
     "                                        ID KIND LATLOW LATHIGH LONGLOW LONGHIGH NAME\n"
@@ -39,11 +42,13 @@ constexpr const char* kUsage =
     "  delete DB ID                          delete the item with this ID\n"
     "  blob-add DB FILE                      store a file as a BLOB; prints its ID\n"
     "  blob-get DB ID OUTFILE                write a BLOB's content to OUTFILE\n"
-    "  check DB [--repair]                   verify the files; --repair rebuilds the indexes\n"
+    "  check DB [--repair]                   verify the files; --repair sets damaged entries aside\n"
+    "                                        (into DB.vekgrj) and rebuilds the indexes\n"
     "  gc DB                                 compact the data file\n"
     "\n"
-    "DB is the database's name with or without an extension (the files are DB.vekgds, DB.vekgdd\n"
-    "and DB.vekgi0 to DB.vekgi4). Latitudes and longitudes are in degrees, north and east positive.\n";
+    "DB is the database's name with or without an extension (the files are DB.vekgds, DB.vekgdd,\n"
+    "DB.vekgi0 to DB.vekgi4 and the lock file DB.veklock). Latitudes and longitudes are in degrees,\n"
+    "north and east positive. info, query, get, export and blob-get write nothing to the database.\n";
 
 std::string Coordinate(float v) { return cli::FormatFixed(v, 5); }
 
@@ -61,6 +66,16 @@ std::string DateText(TDateTime d) {
 void OpenExisting(TGeoDB& db, const std::string& name) {
   if (!FileExistsResolved(StripExtension(name) + ".vekgds")) throw InputError("no database '" + name + "'");
   db.SetGDBName(name);
+}
+
+// Opens an existing database for a command that only reads: nothing is written, and damage or
+// repairs the files need are named on err.
+void OpenForReading(TGeoDB& db, const std::string& name, std::ostream& err) {
+  db.SetReadOnly(true);
+  OpenExisting(db, name);
+  if (db.OpenFindings().empty()) return;
+  for (const std::string& finding : db.OpenFindings()) err << "vekgeodb: " << finding << '\n';
+  err << "vekgeodb: the files of '" << name << "' need `vekgeodb check " << name << " --repair`\n";
 }
 
 void Expect(const std::vector<std::string>& args, std::size_t count, const char* form) {
@@ -103,10 +118,10 @@ int Create(std::vector<std::string> args, std::ostream& out) {
   return 0;
 }
 
-int Info(const std::vector<std::string>& args, std::ostream& out) {
+int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Expect(args, 1, "info DB");
   TGeoDB db;
-  OpenExisting(db, args[0]);
+  OpenForReading(db, args[0], err);
   std::vector<std::int64_t> perKind(gdbItemCount + 1, 0);
   for (std::int32_t e = 1; e <= db.NumEntries(); ++e) {
     const TgdbItem kind = db.Data(e).ItemKind;
@@ -124,7 +139,6 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
           << perKind[static_cast<std::size_t>(k)] << '\n';
   const std::string base = StripExtension(args[0]);
   out << "data file:   " << std::filesystem::file_size(ResolveFileName(base + ".vekgdd")) << " bytes\n";
-  for (const std::string& finding : db.OpenFindings()) out << "repaired or damaged: " << finding << '\n';
   return 0;
 }
 
@@ -147,7 +161,8 @@ int AddTown(std::vector<std::string> args, std::ostream& out) {
 
 int Import(std::vector<std::string> args, std::ostream& out, std::ostream& err, bool showProgress) {
   const std::string kindText = cli::TakeOption(args, "kind");
-  Expect(args, 2, "import DB FILE.geojson [--kind K]");
+  const bool renumber = cli::TakeFlag(args, "renumber");
+  Expect(args, 2, "import DB FILE.geojson [--kind K] [--renumber]");
   const std::optional<TgdbItem> kind = kindText.empty() ? std::nullopt : std::optional(ParseLineKind(kindText));
   std::ifstream in(ResolveFileName(args[1]), std::ios::binary);
   if (!in) throw InputError("cannot read '" + args[1] + "'");
@@ -157,7 +172,7 @@ int Import(std::vector<std::string> args, std::ostream& out, std::ostream& err, 
   OpenExisting(db, args[0]);
   db.SetLazyWrite(true);  // the indexes are sorted and written once, at the end
   TProgressBar bar(err, showProgress, "import");
-  const TGeoJsonImport result = ImportGeoJson(db, text.str(), kind, bar);
+  const TGeoJsonImport result = ImportGeoJson(db, text.str(), kind, !renumber, bar);
   bar.Finish();
   db.SetLazyWrite(false);
   for (const std::string& s : result.Skipped) err << "vekgeodb: skipped " << s << '\n';
@@ -168,37 +183,49 @@ int Import(std::vector<std::string> args, std::ostream& out, std::ostream& err, 
 int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool showProgress) {
   Expect(args, 2, "export DB FILE.geojson");
   TGeoDB db;
-  OpenExisting(db, args[0]);
+  OpenForReading(db, args[0], err);
   TProgressBar bar(err, showProgress, "export");
+  std::vector<std::string> skipped;
   if (args[1] == "-") {
-    ExportGeoJson(db, out, bar);
+    skipped = ExportGeoJson(db, out, bar);
   } else {
-    std::ofstream file(ResolveFileName(args[1]), std::ios::binary);
-    if (!file) throw InputError("cannot write '" + args[1] + "'");
-    ExportGeoJson(db, file, bar);
-    if (!file.flush()) throw EVEKError("cannot write '" + args[1] + "'");
+    // Written beside the target and renamed over it: the target is the old file or the whole new one.
+    const std::string target = ResolveFileName(args[1]), temp = target + ".tmp";
+    try {
+      std::ofstream file(temp, std::ios::binary);
+      if (!file) throw InputError("cannot write '" + args[1] + "'");
+      skipped = ExportGeoJson(db, file, bar);
+      if (!file.flush()) throw EVEKError("cannot write '" + args[1] + "'");
+      file.close();
+      std::filesystem::rename(temp, target);
+    } catch (...) {
+      std::error_code ec;
+      std::filesystem::remove(temp, ec);
+      throw;
+    }
   }
   bar.Finish();
-  return 0;
+  for (const std::string& s : skipped) err << "vekgeodb: skipped damaged " << s << '\n';
+  return skipped.empty() ? 0 : cli::ExitFailure;
 }
 
-int Query(const std::vector<std::string>& args, std::ostream& out) {
+int Query(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Expect(args, 5, "query DB LATLOW LATHIGH LONGLOW LONGHIGH");
   const double latLow = cli::ParseNumber(args[1], "LATLOW"), latHigh = cli::ParseNumber(args[2], "LATHIGH"),
                longLow = cli::ParseNumber(args[3], "LONGLOW"), longHigh = cli::ParseNumber(args[4], "LONGHIGH");
   if (latLow > latHigh) throw InputError("LATLOW " + args[1] + " is above LATHIGH " + args[2]);
   if (longLow > longHigh) throw InputError("LONGLOW " + args[3] + " is east of LONGHIGH " + args[4]);
   TGeoDB db;
-  OpenExisting(db, args[0]);
+  OpenForReading(db, args[0], err);
   for (const std::int32_t entry : db.SearchBox(latLow, latHigh, longLow, longHigh))
     out << ItemLine(db.Data(entry)) << '\n';
   return 0;
 }
 
-int Get(const std::vector<std::string>& args, std::ostream& out) {
+int Get(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Expect(args, 2, "get DB ID");
   TGeoDB db;
-  OpenExisting(db, args[0]);
+  OpenForReading(db, args[0], err);
   const std::int32_t entry = EntryOf(db, args[1]);
   const TgdbData d = db.Data(entry);
   out << "id:        " << d.ItemId << '\n'
@@ -247,10 +274,10 @@ int BlobAdd(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
-int BlobGet(const std::vector<std::string>& args, std::ostream& out) {
+int BlobGet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Expect(args, 3, "blob-get DB ID OUTFILE");
   TGeoDB db;
-  OpenExisting(db, args[0]);
+  OpenForReading(db, args[0], err);
   TMetaInfo meta;
   if (!db.RetrieveBLOB(EntryOf(db, args[1]), args[2], meta)) throw EVEKGeoDBError("item " + args[1] + " is no BLOB");
   out << "wrote " << args[2] << '\n';
@@ -264,8 +291,10 @@ int Check(std::vector<std::string> args, std::ostream& out) {
   if (repair) {
     TGeoDB db;
     db.SetGDBName(args[0]);
-    db.RecalcIndexes();
     for (const std::string& f : db.OpenFindings()) out << "found: " << f << '\n';
+    if (const std::int32_t moved = db.SetAsideDamagedEntries(); moved > 0)
+      out << "set aside " << moved << " damaged entries into " << StripExtension(args[0]) << ".vekgrj\n";
+    db.RecalcIndexes();
     out << "indexes rebuilt from " << db.NumEntries() << " items\n";
   }
   const std::vector<std::string> findings = CheckDatabaseFiles(args[0]);
@@ -293,15 +322,15 @@ int RunVekGeoDB(std::vector<std::string> args, std::ostream& out, std::ostream& 
     const std::string command = args[0];
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "create") return Create(std::move(rest), out);
-    if (command == "info") return Info(rest, out);
+    if (command == "info") return Info(rest, out, err);
     if (command == "add-town") return AddTown(std::move(rest), out);
     if (command == "import") return Import(std::move(rest), out, err, showProgress);
     if (command == "export") return Export(rest, out, err, showProgress);
-    if (command == "query") return Query(rest, out);
-    if (command == "get") return Get(rest, out);
+    if (command == "query") return Query(rest, out, err);
+    if (command == "get") return Get(rest, out, err);
     if (command == "delete") return Delete(rest, out);
     if (command == "blob-add") return BlobAdd(rest, out);
-    if (command == "blob-get") return BlobGet(rest, out);
+    if (command == "blob-get") return BlobGet(rest, out, err);
     if (command == "check") return Check(std::move(rest), out);
     if (command == "gc") return Gc(rest, out);
     throw InputError("unknown command '" + command + "'\n" + kUsage);

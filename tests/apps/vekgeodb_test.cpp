@@ -1,7 +1,9 @@
 // vekgeodb run in-process on databases in a temporary folder.
 
 #include <gtest/gtest.h>
+#include <vek/geodb/geodb.h>
 
+#include <bit>
 #include <filesystem>
 #include <sstream>
 
@@ -117,6 +119,146 @@ TEST_F(VekgeodbTest, CheckReportsAndRepairsDamage) {
             "found: index 2 (LatHigh): 1 entries for 6 items; rebuilt\n"
             "indexes rebuilt from 6 items\n"
             "consistent\n");
+}
+
+std::string Line(int points) {
+  std::string coordinates;
+  for (int i = 0; i < points; ++i) coordinates += (i ? ", [" : "[") + std::to_string(i % 90) + ", 10]";
+  return R"({"type": "Feature", "properties": {}, "geometry": {"type": "LineString", "coordinates": [)" + coordinates +
+         "]}}";
+}
+
+TEST_F(VekgeodbTest, DamageIsNamedAndReadingCommandsWriteNothing) {
+  Vekgeodb({"create", db});
+  Vekgeodb({"import", db, geojson});
+  ASSERT_EQ(Vekgeodb({"blob-add", db, dir.WriteFile("big.bin", std::string(5000, 'z'))}).out, "7\n");
+  std::filesystem::resize_file(db + ".vekgdd", 2000);  // inside the BLOB's content
+  std::filesystem::resize_file(db + ".vekgi2", 8);     // and a stale index
+  std::vector<std::string> files;
+  for (const char* ext : {".vekgds", ".vekgdd", ".vekgi0", ".vekgi1", ".vekgi2", ".vekgi3", ".vekgi4"})
+    files.push_back(testing::TempDir::ReadFile(db + ext));
+
+  const std::string out = dir.Path("out.geojson");
+  ToolRun r = Vekgeodb({"export", db, out});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("skipped damaged entry 7 (ID 7): its data (offset 300, 6024 bytes) lies outside"),
+            std::string::npos)
+      << r.err;
+  const std::string copy = dir.Path("copy");
+  Vekgeodb({"create", copy});
+  r = Vekgeodb({"import", copy, out});
+  EXPECT_EQ(r.out, "imported 6 items, 6 in the database\n") << r.err;  // a whole, valid file
+  for (const std::vector<std::string>& read : std::vector<std::vector<std::string>>{
+           {"info", db}, {"query", db, "0", "90", "0", "90"}, {"get", db, "3"}, {"export", db, "-"}}) {
+    r = Vekgeodb(read);
+    EXPECT_NE(r.err.find("need `vekgeodb check " + db + " --repair`"), std::string::npos) << read[0] << r.err;
+  }
+  EXPECT_EQ(Vekgeodb({"blob-get", db, "7", dir.Path("blob.bin")}).status, 1);
+  std::size_t i = 0;
+  for (const char* ext : {".vekgds", ".vekgdd", ".vekgi0", ".vekgi1", ".vekgi2", ".vekgi3", ".vekgi4"})
+    EXPECT_EQ(testing::TempDir::ReadFile(db + ext), files[i++]) << ext << " was written by a reading command";
+
+  // A new payload must not fill the range the damaged BLOB points to.
+  const std::string line = dir.WriteFile("line.geojson", Line(600));
+  r = Vekgeodb({"import", db, line});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the data file ends before the data of damaged entries"), std::string::npos) << r.err;
+  EXPECT_EQ(std::filesystem::file_size(db + ".vekgdd"), 2000u);
+  r = Vekgeodb({"check", db});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("entry 7: its data"), std::string::npos) << r.out;
+  r = Vekgeodb({"check", db, "--repair"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("set aside 1 damaged entries into " + db + ".vekgrj\n"), std::string::npos) << r.out;
+  EXPECT_EQ(Vekgeodb({"import", db, line}).status, 0);
+  EXPECT_EQ(Vekgeodb({"check", db}).out, "consistent\n");
+}
+
+TEST_F(VekgeodbTest, ExportAndImportGiveBackEveryKindFieldByField) {
+  const std::string content = [] {
+    std::string bytes;
+    for (int i = 0; i < 600; ++i) bytes += static_cast<char>(i * 7);
+    return bytes;
+  }();
+  {
+    TGeoDB g;
+    g.SetGDBName(db);
+    auto n = [](const char* name) { return TgdbName::FromString(name); };
+    const TgdbPolygon three = {{47.5f, 9.1f}, {47.25f, 9.75f}, {47.7f, 9.5f}}, two = {{1.5f, 2.5f}, {-3, 4}};
+    g.AddBorder(n("Grenze"), three, true, 45000.125, 3, 0, 0, 0, 0, 12.5f, 4, -7);
+    g.AddBorder(n("Paar"), two, true, 45001, 0, 0, 0, 0, 0, 0, 0, 0);
+    g.AddCity(n("Punkt"), {{48.2f, 16.37f}}, false, 45002, 0, 0, 0, 0, 0, 171.5f, 200, 2147483647);
+    g.AddRoad(n("leer"), {}, 45003, 0, 0, 0, 0, 0, 0, 0, 0);
+    g.AddLake(n("See"), three, 45004, 0, 0, 0, 0, 0, 0, 0, 0);
+    g.AddRiver(n("Fluss"), two, 45005, 0, 0, 0, 0, 0, 0, 0, 0);
+    g.AddRoute(n("Weg"), three, 45006, 0, 0, 0, 0, 0, 0, 0, 0);
+    g.AddTown(n("Wien – Zürich"), 45007.5, -1, {48.2085f, 16.3721f}, 190, 9, 99);
+    TMetaInfo meta;
+    meta.Keywords.Assign("k1 k2");
+    meta.Caption.Assign("Überschrift");
+    meta.FilePath.Assign("C:\\maps\\a.bin");
+    meta.Descriptor.Assign("d");
+    meta.Comment.Assign("c");
+    g.AddBLOB("Anhang", 45008, 5, 1, 2, 3, 4, 5, 6, 7, meta, content.data(), static_cast<std::int32_t>(content.size()));
+    TgdbData undefined;
+    undefined.ItemKind = TgdbItem::gitUndefined;
+    undefined.Name = n("unbestimmt");
+    undefined.LatLow = -1, undefined.LatHigh = 1, undefined.LongLow = -2, undefined.LongHigh = 2;
+    g.AddRecord(undefined, {}, {}, nullptr, 0);
+    g.DeleteData(2);  // entries and IDs differ now
+  }
+  const std::string out = dir.Path("all.geojson"), copy = dir.Path("copy");
+  ASSERT_EQ(Vekgeodb({"export", db, out}).status, 0);
+  Vekgeodb({"create", copy});
+  ToolRun r = Vekgeodb({"import", copy, out});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  TGeoDB a, b;
+  a.SetGDBName(db);
+  b.SetGDBName(copy);
+  ASSERT_EQ(a.NumEntries(), b.NumEntries());
+  auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
+  for (std::int32_t e = 1; e <= a.NumEntries(); ++e) {
+    const TgdbData x = a.Data(e);
+    SCOPED_TRACE(x.Name.ToString());
+    const std::int32_t f = b.SearchForItemID(x.ItemId);
+    ASSERT_GT(f, 0);
+    const TgdbData y = b.Data(f);
+    EXPECT_EQ(y.Name.ToString(), x.Name.ToString());
+    EXPECT_EQ(y.ItemKind, x.ItemKind);
+    EXPECT_EQ(y.Closed, x.Closed);
+    EXPECT_EQ(y.ClassFlag, x.ClassFlag);
+    EXPECT_EQ(y.Tag, x.Tag);
+    EXPECT_EQ(y.StateFlag, x.StateFlag);
+    EXPECT_EQ(y.Date, x.Date);
+    EXPECT_TRUE(same(y.Altitude, x.Altitude));
+    EXPECT_TRUE(same(y.LatLow, x.LatLow) && same(y.LatHigh, x.LatHigh) && same(y.LongLow, x.LongLow) &&
+                same(y.LongHigh, x.LongHigh));
+    if (IsPolygonKind(x.ItemKind)) {
+      TgdbPolygon px, py;
+      a.RetrievePolygon(e, px);
+      b.RetrievePolygon(f, py);
+      EXPECT_EQ(py, px);
+      EXPECT_EQ(y.NumPoints, x.NumPoints);
+    } else if (x.ItemKind == TgdbItem::gitBLOB) {
+      TMetaInfo mx, my;
+      TMemoryStream sx, sy;
+      a.RetrieveBLOB(e, mx, sx);
+      b.RetrieveBLOB(f, my, sy);
+      EXPECT_EQ(sy.View(), content);
+      EXPECT_EQ(my.Caption.ToString(), "Überschrift");
+      EXPECT_EQ(my.FilePath.ToString(), mx.FilePath.ToString());
+      EXPECT_EQ(my.Keywords.ToString(), mx.Keywords.ToString());
+      EXPECT_EQ(my.Descriptor.ToString(), mx.Descriptor.ToString());
+      EXPECT_EQ(my.Comment.ToString(), mx.Comment.ToString());
+    }
+  }
+  EXPECT_EQ(b.HighestID(), a.HighestID());
+  r = Vekgeodb({"import", copy, out});  // the IDs are taken now
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("item ID 1 is taken (import --renumber gives new IDs)"), std::string::npos) << r.err;
+  r = Vekgeodb({"import", copy, out, "--renumber"});
+  EXPECT_EQ(r.out, "imported 9 items, 18 in the database\n") << r.err;
 }
 
 TEST_F(VekgeodbTest, RejectsBadArguments) {

@@ -25,6 +25,18 @@ inline TgdbPolygon Points(std::initializer_list<std::pair<float, float>> pts) {
 /// The stored name without its space padding.
 inline std::string NameOf(const TgdbData& d) { return d.Name.ToString(); }
 
+/// Whether a finding contains text, and all findings one a line (for failure messages).
+inline bool Mentions(const std::vector<std::string>& findings, const std::string& text) {
+  for (const std::string& f : findings)
+    if (f.find(text) != std::string::npos) return true;
+  return false;
+}
+inline std::string Joined(const std::vector<std::string>& findings) {
+  std::string all;
+  for (const std::string& f : findings) all += f + "\n";
+  return all;
+}
+
 class GeoDBTest : public ::testing::Test {
  protected:
   GeoDBTest() { db.SetName("GeoDB1"); }

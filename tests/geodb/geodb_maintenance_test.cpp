@@ -97,7 +97,7 @@ TEST_F(MaintenanceTest, SearchBoxFindsExactlyTheBoxesThatMeetTheWindow) {
           AddRoad("empty", {});  // an empty box meets nothing
           break;
         default:
-          db.AddBLOB("nan", 0, 0, std::nanf(""), la, lo, lo, 0, 0, 0, {}, "", 0);
+          db.AddBLOB("inverted", 0, 0, la + 1, la, lo, lo, 0, 0, 0, {}, "", 0);
       }
     }
   };
@@ -127,7 +127,7 @@ TEST_F(MaintenanceTest, SearchBoxFindsExactlyTheBoxesThatMeetTheWindow) {
   std::int32_t meeting = 0;
   for (std::int32_t e = 1; e <= db.NumEntries(); ++e) {
     const TgdbData d = db.Data(e);
-    meeting += d.LatLow <= d.LatHigh && d.LongLow <= d.LongHigh;  // not empty, no NaN
+    meeting += d.LatLow <= d.LatHigh && d.LongLow <= d.LongHigh;  // not empty
   }
   EXPECT_EQ(db.SearchBox(-90, 90, -180, 180).size(), static_cast<std::size_t>(meeting));
 }

@@ -10,7 +10,7 @@ namespace {
 
 using OpenTest = GeoDBTest;
 
-TEST_F(OpenTest, ANewDatabaseIsSevenFilesAndAnEmptyHeader) {
+TEST_F(OpenTest, ANewDatabaseIsSevenFilesALockFileAndAnEmptyHeader) {
   Open();
   for (const char* ext : {".vekgds", ".vekgi0", ".vekgi1", ".vekgi2", ".vekgi3", ".vekgi4"})
     EXPECT_EQ(FileSize(ext), 0) << ext;
@@ -23,7 +23,7 @@ TEST_F(OpenTest, ANewDatabaseIsSevenFilesAndAnEmptyHeader) {
   EXPECT_EQ(db.Revision(), 0);
   EXPECT_EQ(db.Description(), "");
   EXPECT_TRUE(db.OpenFindings().empty());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 7);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 8);
 }
 
 TEST_F(OpenTest, NameWithOrWithoutExtensionAndInAnyLetterCase) {
@@ -37,7 +37,7 @@ TEST_F(OpenTest, NameWithOrWithoutExtensionAndInAnyLetterCase) {
   TGeoDB other;
   other.SetGDBName(dir.Path("GEO.VEKGDS"));  // the files on disk are lower case
   EXPECT_EQ(other.NumEntries(), 1);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 7);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 8);
 }
 
 TEST_F(OpenTest, HeaderPropertiesAreWrittenAtOnceAndIgnoredWhenClosed) {

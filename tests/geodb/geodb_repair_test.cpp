@@ -13,18 +13,6 @@ using RepairTest = GeoDBTest;
 
 const char* const kExtensions[] = {".vekgds", ".vekgdd", ".vekgi0", ".vekgi1", ".vekgi2", ".vekgi3", ".vekgi4"};
 
-bool Mentions(const std::vector<std::string>& findings, const std::string& text) {
-  for (const std::string& f : findings)
-    if (f.find(text) != std::string::npos) return true;
-  return false;
-}
-
-std::string Joined(const std::vector<std::string>& findings) {
-  std::string all;
-  for (const std::string& f : findings) all += f + "\n";
-  return all;
-}
-
 class RepairFixture : public RepairTest {
  protected:
   // A copy of the files of the open database as they are on disk now (as a crash would leave them).
@@ -91,21 +79,56 @@ TEST_F(RepairFixture, AnInterruptedDeletionIsFinished) {
   EXPECT_TRUE(CheckDatabaseFiles(base).empty());
 }
 
-TEST_F(RepairFixture, AnIncompleteLastRecordIsKeptVisibleAndOverwrittenByTheNextAdd) {
+TEST_F(RepairFixture, AnIncompleteLastRecordIsRolledBackByTheOpen) {
   Open();
   AddTown("a", 1, 1);
   db.SetGDBName("");
-  dir.WriteFile("geo.vekgds", Bytes(".vekgds") + std::string(50, '\x7F'));
+  dir.WriteFile("geo.vekgds", Bytes(".vekgds") + std::string(50, '\x7F'));  // an add killed mid-record
+  EXPECT_TRUE(Mentions(CheckDatabaseFiles(base), "50 bytes after"));
   Open();
   EXPECT_EQ(db.NumEntries(), 1);
-  EXPECT_TRUE(Mentions(db.OpenFindings(), "item file: 50 bytes after the last whole record"));
-  EXPECT_TRUE(Mentions(CheckDatabaseFiles(base), "50 bytes after"));
-  db.RecalcIndexes();  // cuts the incomplete record off
+  EXPECT_TRUE(Mentions(db.OpenFindings(),
+                       "item file: 50 bytes after the last whole record (an add that never "
+                       "finished); rolled back"))
+      << Joined(db.OpenFindings());
   EXPECT_EQ(FileSize(".vekgds"), 120);
-  dir.WriteFile("geo.vekgds", Bytes(".vekgds") + std::string(50, '\x7F'));
+  EXPECT_TRUE(CheckDatabaseFiles(base).empty());
   AddTown("b", 2, 2);
   EXPECT_EQ(FileSize(".vekgds"), 240);
-  EXPECT_TRUE(CheckDatabaseFiles(base).empty());
+}
+
+TEST_F(RepairFixture, ARecordTornByACrashIsRewrittenFromTheJournal) {
+  Open();
+  AddTown("a", 1, 1);
+  AddTown("b", 2, 2);
+  AddTown("c", 3, 3);
+  db.SetGDBName("");
+  // A deletion of entry 1 killed while it wrote entry 3 over entry 1: the kernel stops a write
+  // between pages, so the record is half new, half old.
+  const std::string items = Bytes(".vekgds");
+  std::string torn = items;
+  torn.replace(0, 50, items.substr(240, 50));
+  dir.WriteFile("geo.vekgds", torn);
+  std::string journal(12 + gdbDataSize, '\0');
+  journal[4] = 2;  // record 0 becomes the third record, then the file keeps 2 records
+  journal.replace(12, gdbDataSize, items.substr(240, gdbDataSize));
+  dir.WriteFile("geo.vekgjr", journal);
+  EXPECT_TRUE(Mentions(CheckDatabaseFiles(base), "a change of a record in place was interrupted"));
+  Open();
+  EXPECT_TRUE(Mentions(db.OpenFindings(), "an interrupted change of entry 1 was finished"))
+      << Joined(db.OpenFindings());
+  EXPECT_EQ(Bytes(".vekgds"), items.substr(240, gdbDataSize) + items.substr(120, gdbDataSize));
+  EXPECT_FALSE(std::filesystem::exists(File(".vekgjr")));
+  EXPECT_TRUE(CheckDatabaseFiles(base).empty()) << Joined(CheckDatabaseFiles(base));
+
+  // A journal cut short was never acted on: it is discarded and the item file left as it is.
+  db.SetGDBName("");
+  dir.WriteFile("geo.vekgjr", journal.substr(0, 40));
+  const std::string before = Bytes(".vekgds");
+  Open();
+  EXPECT_TRUE(Mentions(db.OpenFindings(), "interrupted before it began; discarded"));
+  EXPECT_EQ(Bytes(".vekgds"), before);
+  EXPECT_EQ(db.NumEntries(), 2);
 }
 
 TEST_F(RepairFixture, PayloadsBeyondTheDataFileAreReportedAndNeverRead) {
@@ -209,15 +232,17 @@ TEST_F(RepairFixture, UnknownKindsAndDuplicateIdsAreReported) {
   Open();
   AddTown("a", 1, 1);
   AddTown("b", 2, 2);
+  AddTown("c", 3, 3);
   db.SetGDBName("");
   std::string items = Bytes(".vekgds");
   items[108] = '\xC8';  // kind 200
-  items[120] = 1;       // entry 2 takes ID 1 as well
-  items[123] = 0;
+  items[240] = 2;       // entry 3 takes ID 2 as well
   dir.WriteFile("geo.vekgds", items);
   Open();
   EXPECT_TRUE(Mentions(db.OpenFindings(), "entry 1: unknown item kind 200"));
-  EXPECT_TRUE(Mentions(db.OpenFindings(), "item ID 1 also belongs to entry"));
+  EXPECT_TRUE(Mentions(db.OpenFindings(), "entry 3: item ID 2 also belongs to entry 2"));
+  EXPECT_EQ(db.EntryDamage(3), "item ID 2 also belongs to entry 2");
+  EXPECT_EQ(db.EntryDamage(2), "");
   TgdbPolygon p;
   EXPECT_FALSE(db.RetrievePolygon(1, p));
   db.ExportDataDebug(dir.Path("dump.txt"));

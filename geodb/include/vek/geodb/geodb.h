@@ -12,24 +12,52 @@
 // and pass through unchanged. File names are resolved with ResolveFileName ('\' and '/' both
 // separate folders; letter case need not match the disk).
 //
-// Crash safety (a process killed at any moment): the header is written before an item is stored,
-// payloads before their record, and index files are written to a temporary file that is renamed
-// over the old one, so a crash never leaves a half-written index. Opening a database checks every
-// invariant of the files (index lengths, every record number once per index, key order, each key
-// equal to its record's field, unique IDs no larger than HighestID, payloads inside the data file),
-// rebuilds and writes the indexes that disagree with the item file, finishes an interrupted
-// deletion or garbage collection, and raises HighestID to the highest stored ID. Damage of the item
-// file itself (an incomplete last record, a payload beyond the end of the data file, an unknown kind,
-// a duplicate ID) is kept as it is and listed in OpenFindings(); reading such an item raises a
-// clear EVEKGeoDBError instead of reading out of bounds. Durability against power loss (fsync) is
-// not attempted.
+// Several processes (and several components of one process) may open one database. What a
+// caller may rely on:
+// - Locking. Each database has a lock file, DB.veklock, that its users lock with flock(2): an
+//   operation that writes (an add, replace, deletion, header change, index rebuild, compaction,
+//   setting damaged entries aside) holds the lock exclusively while it runs, and with LazyWrite
+//   true the component holds it exclusively from the moment LazyWrite becomes true (or the
+//   database is opened) until it becomes false or the database is closed, so a run of adds costs
+//   one lock. Opening and the operations that read payloads hold it shared. An operation that
+//   finds the lock taken waits up to LockTimeout milliseconds and then raises EVEKGeoDBError
+//   "<operation>: database is in use by another process." and changes nothing. The lock is
+//   advisory: programs that do not take it are not kept out. A process that is killed loses its
+//   lock at once.
+// - Freshness. The item records and indexes held in memory are a snapshot. Every operation that
+//   touches the files first compares the lock file's change count with the one it saw last and
+//   reads the database again when another process has written since; an operation given an entry
+//   number then follows the item to its new entry (by ID) and raises EVEKGeoDBError
+//   "<operation>: the item was deleted by another process." when it is gone. Between operations,
+//   NumEntries, Data and SearchBox answer from the snapshot.
+// - Atomicity. An add or a replace appends the payload before it writes the record, and the
+//   header (HighestID) before either, so a process killed at any moment leaves the database as it
+//   was before the call or with the item complete (an incomplete last record is rolled back by
+//   the next open); a record rewritten in place (a deletion, a replace, UpdateBasicData) is first
+//   written whole to the journal DB.vekgjr, so that a write torn by a crash is finished by the next
+//   open; index files and a repaired item file are written to a temporary file that is renamed over
+//   the old one; compaction writes new files and a commit marker before renaming.
+//   Item IDs are never handed out twice, also to concurrent processes. Durability against power
+//   loss (fsync) is not attempted.
+// - Checks on open. Opening checks every invariant of the files (index lengths, every record
+//   number once per index, key order, each key equal to its record's field, unique IDs no larger
+//   than HighestID, payloads inside the data file, records that cannot be valid) and repairs what
+//   the item file determines: it rolls back an incomplete last record, finishes an interrupted
+//   deletion or compaction, rebuilds the indexes that disagree with the item file and raises
+//   HighestID to the highest ID of a valid record; the repairs are written under the exclusive
+//   lock. With ReadOnly true nothing is written: the repairs are made in memory only. Records that
+//   cannot be valid (an unknown kind, a non-positive or duplicate ID, a name length above 59, a box
+//   edge that is not finite, an inverted box of a town or of a polygon with points, a payload
+//   outside the data file) are kept, listed in OpenFindings() and by EntryDamage, never read out
+//   of bounds, and never overwritten: a new payload goes after the farthest byte any record refers
+//   to. SetAsideDamagedEntries moves them into a side file.
 //
 // Files held open: with LazyWrite false every operation opens and closes the files it needs. With
 // LazyWrite true the item and data files stay open between calls (every operation still writes
-// its bytes through to the files before it returns, so the files on disk are the same as without
-// holding them); they are closed when LazyWrite becomes false, when the database is closed or
-// changed, by GarbageCollection and by the destructor. Do not change the files of an open database
-// from elsewhere while LazyWrite is true.
+// its bytes through to the files before it returns); they are closed when LazyWrite becomes false,
+// when the database is closed or changed, by GarbageCollection and by the destructor. Two
+// components of one process exclude each other like two processes: a component that holds the
+// lock in a LazyWrite run makes the other wait.
 //
 // Progress: the long operations call OnPercentDone(this, percent) when a handler is assigned and
 // OnPercDoneEnabled is true. A handler must not use the component itself.
@@ -46,6 +74,11 @@
 #include <vector>
 
 namespace vek {
+namespace gdb {
+class TDatabaseLock;
+struct TLoadedDatabase;
+struct TRecordChange;
+}  // namespace gdb
 
 /// The database component: one open database at a time, named by DBName (see above).
 class TGeoDB : public TComponent {
@@ -67,17 +100,36 @@ class TGeoDB : public TComponent {
   /// it from the open one (writing that one's indexes first when LazyWrite is true), or, with an
   /// empty Name, closes the open database. Opening validates and repairs as described above.
   /// Raises std::filesystem::filesystem_error when a file cannot be created, opened, read or
-  /// written; the previously open database then stays open (an existing file that cannot be opened
-  /// is never replaced by an empty one).
+  /// written; the previously open database then stays open (closed when LazyWrite was true, since
+  /// its lock was let go), and an existing file that cannot be opened is never replaced by an empty
+  /// one. Raises EVEKGeoDBError "SetGDBName: database is in use by another process." (see above).
   void SetGDBName(const std::string& Name);
 
-  /// What the last open found and repaired, and the damage it left, one line each ("" free).
+  /// What the last open (or the last reading again after another process wrote) found and
+  /// repaired, and the damage it left, one line each; empty for a consistent database.
   const std::vector<std::string>& OpenFindings() const { return FOpenFindings; }
+
+  /// When true, opening writes nothing (repairs are made in memory only and said so in
+  /// OpenFindings: "...; rebuilt in memory only") and every writing operation raises
+  /// EVEKGeoDBError "<operation>: the database is open read-only."; a database that does not exist
+  /// is not created (std::filesystem::filesystem_error). Takes effect at the next open for what
+  /// opening does, at once for the writing operations. False after construction.
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+
+  /// How long (milliseconds, 0: not at all) an operation waits for another process's lock before it
+  /// raises "database is in use by another process". 10000 after construction.
+  std::int32_t LockTimeout() const { return FLockTimeout; }
+  void SetLockTimeout(std::int32_t Milliseconds) { FLockTimeout = Milliseconds; }
 
   /// When true, index files are written only when LazyWrite becomes false, the database is closed
   /// or changed, or the component is destroyed; item and data files are always written at once.
+  /// While true (and a database is open) the component holds the database's lock: exclusively, or
+  /// shared when ReadOnly.
   bool LazyWrite() const { return FLazyWrite; }
-  /// Setting false writes the five index files. Raises std::filesystem::filesystem_error.
+  /// Setting true takes the lock (raises EVEKGeoDBError "SetLazyWrite: database is in use by
+  /// another process." and stays false when it cannot); setting false writes the five index files
+  /// and lets the lock go. Raises std::filesystem::filesystem_error.
   void SetLazyWrite(bool Value);
 
   /// Number of items (entries 1..NumEntries).
@@ -144,6 +196,11 @@ class TGeoDB : public TComponent {
   TgdbData GetSumdata(std::int32_t ix) const;
   TgdbData Data(std::int32_t ix) const { return GetSumdata(ix); }
 
+  /// Why the record of entry DBEntry cannot be valid (see the top of this file; a duplicate ID is
+  /// damage of every entry with that ID but the first valid one), or "" when it can be; "" for an
+  /// entry outside 1..NumEntries.
+  std::string EntryDamage(std::int32_t DBEntry) const;
+
   /// The entry numbers (ascending) of the items whose bounding box meets the window
   /// LatLow..LatHigh × LongLow..LongHigh (degrees, edges included). A box or window whose low edge
   /// lies above its high edge (e.g. an empty polygon's box) meets nothing; NaN edges meet nothing;
@@ -173,7 +230,10 @@ class TGeoDB : public TComponent {
   /// "AddData: no item ID left." when HighestID is 2147483647, "AddData: invalid BLOB data." for a
   /// negative size or a null PBLOBData with a positive size, "AddData: the data file cannot grow
   /// beyond 2 GiB." when the payload's offset would not fit an Integer, "AddData: the BLOB is
-  /// larger than 2147483647 bytes." for a source file or stream of that size;
+  /// larger than 2147483647 bytes." for a source file or stream of that size, "AddData: a position
+  /// or box edge is not a finite number." (nothing is written then), "AddData: the data file ends
+  /// before the data of damaged entries; set them aside first (check --repair)." for a payload while
+  /// the data file is shorter than what its records refer to;
   /// std::filesystem::filesystem_error for file errors (bytes already appended stay unreferenced).
   std::int32_t AddData(const TgdbName& Name, const TgdbPolygon& Polygon, bool ClosedLine, TgdbItem ItemKind,
                        std::uint8_t ClassNumber, TDateTime Date, std::int32_t StateFlag, float LatLow, float LatHigh,
@@ -187,6 +247,15 @@ class TGeoDB : public TComponent {
                    TgdbItem ItemKind, std::uint8_t ClassNumber, TDateTime Date, std::int32_t StateFlag, float LatLow,
                    float LatHigh, float LongLow, float LongHigh, float Altitude, std::int32_t UserTag,
                    const TMetaInfo& MInfo, const void* PBLOBData, std::int32_t SizeOfBLOBData, bool FromFile);
+
+  /// Adds an item described by Basics (ItemKind, Closed, Name, ClassFlag, Date, StateFlag, Altitude,
+  /// Tag, and the box for a town, a BLOB or an undefined item) with the points Polygon (polygon
+  /// kinds) or the BLOB content of SizeOfBLOBData bytes at PBLOBData with MInfo. Basics.ItemId 0
+  /// gives the next free ID as AddData does; a positive one is kept (HighestID is raised to it when
+  /// it is higher), so that a copy of a database keeps its IDs; it raises EVEKGeoDBError
+  /// "AddRecord: item ID N is taken." when an item has it. Otherwise as AddData.
+  std::int32_t AddRecord(const TgdbData& Basics, const TgdbPolygon& Polygon, const TMetaInfo& MInfo,
+                         const void* PBLOBData, std::int32_t SizeOfBLOBData);
 
   /// Typed adds: the kind is fixed, ClosedLine as given (border, city) or true (lake) or false
   /// (river, road, route); the box arguments are replaced by the points' box. Result as AddData.
@@ -315,13 +384,21 @@ class TGeoDB : public TComponent {
   /// GdbData: Name (space-padded), Altitude, ClassFlag, Tag, Date, StateFlag, and for a BLOB the
   /// four box edges, for a town the location (LatLow, LongLow; both edges of each axis take it).
   /// ItemId, ItemKind, BlobOffset, NumPoints/Size, Closed and a polygon's box are kept. The record
-  /// is rewritten in place and the indexes follow.
+  /// is rewritten in place and the indexes follow. Raises EVEKGeoDBError "UpdateBasicData: a
+  /// position or box edge is not a finite number." for such a BLOB box or town location.
   void UpdateBasicData(std::int32_t DbEntry, const TgdbData& GdbData);
 
   /// Rebuilds the five indexes from the item records (sorted once; equal keys in record order)
   /// and writes them (unless LazyWrite), and cuts an incomplete record after the last whole one
   /// from the item file.
   void RecalcIndexes();
+
+  /// Moves every entry that cannot be valid (EntryDamage) out of the database: its record is
+  /// appended to the side file DB.vekgrj (120-byte records as in the item file; its payload stays
+  /// in the data file), then the item file is rewritten without it (by rename) and the indexes are
+  /// rebuilt. HighestID is kept. Returns the number of entries moved; entry numbers of the others
+  /// change. Raises like the other writing operations.
+  std::int32_t SetAsideDamagedEntries();
 
   /// Compacts the data file: copies the live payloads, in entry order, into a new data file and
   /// the records with their new offsets into a new item file, then puts both in place by rename
@@ -339,6 +416,23 @@ class TGeoDB : public TComponent {
   void ExportDataDebug(const std::string& FName);
 
  private:
+  // Holds the database's lock for one operation and reads the database again when another process
+  // has written since; *Entry (when in 1..NumEntries) follows its item to its entry after that.
+  class TAccess {
+   public:
+    TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int32_t* Entry = nullptr);
+    ~TAccess();
+    TAccess(const TAccess&) = delete;
+    TAccess& operator=(const TAccess&) = delete;
+
+   private:
+    TGeoDB& FDb;
+  };
+  void TakeLock(const char* Operation, bool Exclusive);
+  void EndLockUse();
+  void Install(gdb::TLoadedDatabase&& Loaded);
+  void CheckFinite(const char* Operation, const TgdbData& Record, const TgdbPolygon& Polygon) const;
+
   void Progress(std::int32_t Percent);
   void OpenDatabase(const std::string& Name);
   void CloseDatabase();
@@ -350,6 +444,7 @@ class TGeoDB : public TComponent {
   TFileStream& DataFileForReading(std::unique_ptr<TFileStream>& own);
   void EndFileUse();
   void ReleaseHeldFiles();
+  void ChangeItemFile(const gdb::TRecordChange& Change);
 
   // Indexes.
   void AppendToIndexes(std::int32_t DBEntry, const TgdbData& Data);
@@ -365,8 +460,8 @@ class TGeoDB : public TComponent {
 
   // Storing items.
   struct TPayload;
-  void StoreItem(const char* Operation, std::int32_t DBEntry, TgdbData Record, const TgdbPolygon& Polygon,
-                 const TMetaInfo& MInfo, const TPayload& Payload);
+  std::int32_t StoreItem(const char* Operation, std::int32_t DBEntry, TgdbData Record, const TgdbPolygon& Polygon,
+                         const TMetaInfo& MInfo, const TPayload& Payload);
   void AppendPoints(const char* Operation, TgdbData& Record, const TgdbPolygon& Polygon);
   void AppendBlob(const char* Operation, TgdbData& Record, const TMetaInfo& MInfo, const TPayload& Payload);
   std::int64_t AppendOffset(const char* Operation, TFileStream& Data);
@@ -404,6 +499,13 @@ class TGeoDB : public TComponent {
   TgdbSystemData FSystemData;
   std::vector<std::string> FOpenFindings;
   std::unique_ptr<TFileStream> FHeldGDS, FHeldGDD;
+  bool FReadOnly = false;
+  std::int32_t FLockTimeout = 10000;
+  std::unique_ptr<gdb::TDatabaseLock> FLock;
+  std::uint64_t FSeenChangeCount = 0;
+  bool FFilesNeedRepair = false;      // the snapshot was repaired in memory only
+  std::int64_t FDataEnd = 0;          // the farthest byte any record refers to (ReferencedDataEnd)
+  std::int32_t FHighestStoredID = 0;  // the highest ID of any record, valid or not
 };
 
 /// The header of the database FName (any extension is replaced by ".vekgdd") without opening it.
@@ -413,9 +515,11 @@ TgdbSystemData ReadSystemInformation(const std::string& FName);
 
 /// Checks the files of the database FName against every invariant without changing them: one line
 /// per finding (a missing file, an incomplete record, an index that disagrees with the item file,
-/// a duplicate or too large ID, a payload beyond the data file, an interrupted garbage collection);
-/// empty when the database is consistent. Raises std::filesystem::filesystem_error when an existing
-/// file cannot be read.
+/// a record that cannot be valid, a payload beyond the data file, an interrupted garbage
+/// collection); empty when the database is consistent. Holds the database's lock shared while it
+/// reads (waiting up to 10 s, then EVEKGeoDBError "CheckDatabaseFiles: database is in use by
+/// another process."). Raises std::filesystem::filesystem_error when an existing file cannot be
+/// read.
 std::vector<std::string> CheckDatabaseFiles(const std::string& FName);
 
 }  // namespace vek
