@@ -35,7 +35,9 @@ std::string FormatFixed(double value, int decimals) {
   char buffer[400];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   if (ec != std::errc()) return "nan";
-  return std::string(buffer, end);
+  std::string text(buffer, end);
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);  // no "-0.000"
+  return text;
 }
 
 std::vector<std::string> SplitFields(std::string_view line) {

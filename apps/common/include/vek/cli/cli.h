@@ -31,6 +31,7 @@ double ParseNumber(std::string_view text, std::string_view what);
 std::int32_t ParseInteger(std::string_view text, std::string_view what);
 
 /// The value in fixed-point notation with `decimals` digits after a '.', independent of the locale.
+/// A value that rounds to zero has no sign ("0.0000", not "-0.0000").
 std::string FormatFixed(double value, int decimals);
 
 /// Splits a line into fields separated by blanks, tabs or commas (empty fields are dropped).
