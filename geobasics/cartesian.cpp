@@ -52,12 +52,10 @@ inline const CartesianConstants& Constants(TGeoEllipsoid ellipsoid) {
 // S and C are polynomials of degree 5 fitted to (sin x − x)/x³ and (cos x − 1 + z/2)/z² on that
 // interval by scripts/sincos_coefficients.py, which prints these lines (lowest power first) and
 // their largest errors, 2e-17 and 1.3e-18: well below a unit in the last place of the results.
-constexpr std::array<double, 6> kSinRest = {-0.16666666666666666,    0.008333333333330948,
-                                            -0.00019841269836758574, 2.755731610255244e-06,
-                                            -2.5051131845003624e-08, 1.5918129294866608e-10};
-constexpr std::array<double, 6> kCosRest = {0.041666666666666664,    -0.0013888888888887398,
-                                            2.480158729876569e-05,   -2.7557317271729793e-07,
-                                            2.08761462684032e-09,    -1.1382632425521717e-11};
+constexpr std::array<double, 6> kSinRest = {-0.16666666666666666,  0.008333333333330948,    -0.00019841269836758574,
+                                            2.755731610255244e-06, -2.5051131845003624e-08, 1.5918129294866608e-10};
+constexpr std::array<double, 6> kCosRest = {0.041666666666666664,    -0.0013888888888887398, 2.480158729876569e-05,
+                                            -2.7557317271729793e-07, 2.08761462684032e-09,   -1.1382632425521717e-11};
 
 // Σ c[k]·zᵏ by Horner's rule.
 template <std::size_t n>

@@ -104,17 +104,16 @@ enum class TTagEnd {
 // Called when a '>' (just consumed) lies inside a double-quoted run on the line the tag began
 // on; attributes hold the tag's text before it. Reads on to the end of that line: a '>' outside
 // quotes closes the tag as usual. When the line ends inside quotes, a quote was unpaired (the
-// files' writers do not escape quotes) and the tag ends at the last '>' of the line: the text
-// after it becomes the start of content, and the line break stays unread.
+// files' writers do not escape quotes) and the tag ends at the last '>' of the line; the text
+// after it (no whole tag: it holds no '>') is dropped, and the line break stays unread.
 template <class Source>
-TTagEnd FinishFirstLine(Source& src, std::string& attributes, std::string& content) {
+TTagEnd FinishFirstLine(Source& src, std::string& attributes) {
   std::size_t lastClose = attributes.size();
   attributes += '>';
   bool inQuote = true;
   for (int c = src.Peek(); c >= 0; c = src.Peek()) {
     if (c == '\r' || c == '\n') {
       if (!inQuote) return TTagEnd::LineEndsOutsideQuotes;
-      content.assign(attributes, lastClose + 1);
       attributes.resize(lastClose);
       return TTagEnd::UnpairedQuote;
     }
@@ -133,6 +132,7 @@ TTagEnd FinishFirstLine(Source& src, std::string& attributes, std::string& conte
 template <class Source>
 int ReadNextTag(Source& src, std::span<const std::string> table, int highestIndex, std::string& attributes,
                 std::string& content) {
+  content.clear();
   const std::size_t entries =
       (highestIndex < 0) ? 0 : std::min(table.size(), static_cast<std::size_t>(highestIndex) + 1);
   auto endOfInput = [&] {
@@ -146,7 +146,6 @@ int ReadNextTag(Source& src, std::span<const std::string> table, int highestInde
     if (!src.ReadUntil('<', nullptr)) return endOfInput();
     src.Get();  // the '<'
     attributes.clear();
-    content.clear();
 
     // A comment: "<!--" ... "-->".
     bool comment = false;
@@ -187,8 +186,8 @@ int ReadNextTag(Source& src, std::span<const std::string> table, int highestInde
         break;
       }
       if (attributes.find_first_of("\r\n") == std::string::npos) {  // on the line the tag began on
-        controls = true;  // the rest of the line is not counted
-        end = FinishFirstLine(src, attributes, content);
+        controls = true;                                            // the rest of the line is not counted
+        end = FinishFirstLine(src, attributes);
         if (end != TTagEnd::LineEndsOutsideQuotes) break;
         inQuote = false;
       } else {

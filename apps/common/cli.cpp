@@ -61,8 +61,9 @@ void CheckCommas(std::string_view line) {
   for (std::size_t i = 1; i + 1 < line.size(); ++i) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (line[i] == ',' && digit(line[i - 1]) && digit(line[i + 1]))
-      throw InputError("ambiguous comma in '" + std::string(line.substr(0, line.find_last_not_of("\r") + 1)) +
-                       "': a decimal comma or a separator? Write decimals with '.', or a blank after a separating comma");
+      throw InputError(
+          "ambiguous comma in '" + std::string(line.substr(0, line.find_last_not_of("\r") + 1)) +
+          "': a decimal comma or a separator? Write decimals with '.', or a blank after a separating comma");
   }
 }
 

@@ -62,7 +62,9 @@ bool DeterminesFit(const TColumn& uValues, const TColumn& vValues, bool quadrati
 }
 
 // True when the values are not all the same.
-bool Varies(const TColumn& values) { return std::adjacent_find(values.begin(), values.end(), std::not_equal_to<>()) != values.end(); }
+bool Varies(const TColumn& values) {
+  return std::adjacent_find(values.begin(), values.end(), std::not_equal_to<>()) != values.end();
+}
 
 // Why the calibration points do not determine the model's fit; empty when they do.
 std::string PointGeometryReason(const TCalibData& d, TCalibModel model) {
@@ -80,7 +82,8 @@ std::string PointGeometryReason(const TCalibData& d, TCalibModel model) {
   const bool quadratic = model == TCalibModel::cmBiquadraticPn;
   const std::string shape = quadratic ? "on one line or conic" : "on one line";
   if (!DeterminesFit(x, y, quadratic)) return "the pixels of the calibration points lie " + shape;
-  if (!DeterminesFit(lat, lon, quadratic)) return std::string("the ") + coordinates + " of the calibration points lie " + shape;
+  if (!DeterminesFit(lat, lon, quadratic))
+    return std::string("the ") + coordinates + " of the calibration points lie " + shape;
   return {};
 }
 

@@ -239,7 +239,7 @@ std::string GeoToPixel(const TMapCalibration& cal, const std::vector<std::string
   const double lat = cli::ParseNumber(f[0], "latitude"), lon = cli::ParseNumber(f[1], "longitude");
   if (lat < -90 || lat > 90) throw InputError("latitude " + f[0] + " is outside -90..90");
   std::int32_t x = 0, y = 0;
-  if (cal.CalibModel() == TCalibModel::cmUndefined || !cal.CalcPixelCoords(lat, lon, x, y))
+  if (!cal.CalcPixelCoords(lat, lon, x, y))
     throw InputError("position " + f[0] + " " + f[1] + " has no valid pixel under this calibration");
   return std::to_string(x) + ' ' + std::to_string(y);
 }

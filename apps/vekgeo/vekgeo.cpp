@@ -119,7 +119,8 @@ std::string ToGeo(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid, bo
       throw InputError("band must be a letter C..X without I and O, got '" + band + "'");
     south = bandNorth <= 0;
   } else {
-    if (double s, n; f[1].size() == 1 && BandLimits(f[1][0], s, n) && AsciiUpper(f[1][0]) != 'N' && AsciiUpper(f[1][0]) != 'S')
+    if (double s, n;
+        f[1].size() == 1 && BandLimits(f[1][0], s, n) && AsciiUpper(f[1][0]) != 'N' && AsciiUpper(f[1][0]) != 'S')
       throw InputError("'" + f[1] + "' is a band letter, not a hemisphere: band letters need geo --band");
     south = ParseHemisphere(f[1]);
   }

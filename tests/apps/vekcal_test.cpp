@@ -150,15 +150,18 @@ std::string CalibrationFile(const std::string& model, int count, const std::stri
 // give every pixel the same position: the tools say so and exit with status 2.
 TEST(Vekcal, UnusableCalibrationsAreRefused) {
   TempDir dir;
-  const std::string five = "[52.5,13.4,0,0] [52.0,13.4,0,800] [52.0,14.0,600,800] [52.5,14.0,600,0] [52.25,13.7,300,400]";
+  const std::string five =
+      "[52.5,13.4,0,0] [52.0,13.4,0,800] [52.0,14.0,600,800] [52.5,14.0,600,0] [52.25,13.7,300,400]";
   struct Case {
     std::string file, reason;
   };
   const Case cases[] = {
       {CalibrationFile("equirect", 2, "[52.5,13.4,0,0] [52.0,14.0,600,800]"),
        "the equirect model needs at least 3 calibration points, it has 2"},
-      {CalibrationFile("biquadraticpn", 5, five), "the biquadraticpn model needs at least 6 calibration points, it has 5"},
-      {CalibrationFile("conicconformal", 0, ""), "the conicconformal model needs at least 3 calibration points, it has 0"},
+      {CalibrationFile("biquadraticpn", 5, five),
+       "the biquadraticpn model needs at least 6 calibration points, it has 5"},
+      {CalibrationFile("conicconformal", 0, ""),
+       "the conicconformal model needs at least 3 calibration points, it has 0"},
       {CalibrationFile("equirect", 3, "[52.5,13.4,0,0] [52.0,13.9,100,100] [51.0,13.0,200,200]"),
        "the pixels of the calibration points lie on one line"},
       {CalibrationFile("equirect", 3, "[52.5,13.4,0,0] [52.5,13.4,0,0] [52.5,13.4,0,0]"),
@@ -171,9 +174,9 @@ TEST(Vekcal, UnusableCalibrationsAreRefused) {
   };
   for (const Case& c : cases) {
     const std::string cal = dir.WriteFile("bad.xml", c.file);
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"px2geo", cal, "300", "400"},
-                                                 std::vector<std::string>{"geo2px", cal, "52.2", "13.5"},
-                                                 std::vector<std::string>{"px2geo", cal}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"px2geo", cal, "300", "400"},
+          std::vector<std::string>{"geo2px", cal, "52.2", "13.5"}, std::vector<std::string>{"px2geo", cal}}) {
       const ToolRun r = Vekcal(args, "1 2\n");
       EXPECT_EQ(r.status, 2) << c.reason;
       EXPECT_TRUE(r.out.empty()) << r.out;
@@ -201,8 +204,7 @@ TEST(Vekcal, FitRefusesBadPointsAndSingularFits) {
       {"equirect", "52,13,0,0\n52,14,1000,0\n51,13,0,100\n", "point 2: pixel 1000 0 outside the image"},
       {"equirect", "52,13,0,0\n52,14,100,0\n51,13,0,-1\n", "point 3: pixel 0 -1 outside the image"},
       {"utm", "5800000,400000,0,0\n5798000,-1,0,100\n5798000,402000,100,100\n", "point 2: easting outside"},
-      {"biquadratic", "0,0,0,0\n1,1,10,10\n2,2,20,20\n3,3,30,30\n4,4,40,40\n5,5,50,50\n",
-       "lie on one line or conic"},
+      {"biquadratic", "0,0,0,0\n1,1,10,10\n2,2,20,20\n3,3,30,30\n4,4,40,40\n5,5,50,50\n", "lie on one line or conic"},
   };
   for (const Case& c : cases) {
     const std::string points = dir.WriteFile("p.csv", c.points);

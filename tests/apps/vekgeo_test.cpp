@@ -60,16 +60,17 @@ TEST(Vekgeo, GridPositionsOutsideTheirZoneAreRefused) {
     std::vector<std::string> args;
     const char* reason;
   };
-  for (const Case& c : {Case{{"geo", "33", "N", "500000", "10000000"}, "gives no valid latitude (90.018)"},
-                        Case{{"geo", "33", "N", "1000000", "10000000"}, "gives no valid latitude"},
-                        Case{{"geo", "33", "N", "1000000", "8000000"}, "degrees from the zone's central meridian (at most 6)"},
-                        Case{{"geo", "--band", "33", "U", "500000", "4000000"}, "outside its band (48..56)"},
-                        Case{{"geo", "33U", "500000", "4000000"}, "outside its band (48..56)"},
-                        Case{{"geo", "--band", "33", "Z", "500000", "4000000"}, "band must be a letter C..X"},
-                        Case{{"geo", "33", "U", "500000", "4000000"}, "'U' is a band letter, not a hemisphere"},
-                        Case{{"ups", "0", "0"}, "outside the polar caps of UPS"},
-                        Case{{"ups", "83.4", "0"}, "outside the polar caps of UPS"},
-                        Case{{"geo-ups", "N", "0", "0"}, "outside the polar caps of UPS"}}) {
+  for (const Case& c :
+       {Case{{"geo", "33", "N", "500000", "10000000"}, "gives no valid latitude (90.018)"},
+        Case{{"geo", "33", "N", "1000000", "10000000"}, "gives no valid latitude"},
+        Case{{"geo", "33", "N", "1000000", "8000000"}, "degrees from the zone's central meridian (at most 6)"},
+        Case{{"geo", "--band", "33", "U", "500000", "4000000"}, "outside its band (48..56)"},
+        Case{{"geo", "33U", "500000", "4000000"}, "outside its band (48..56)"},
+        Case{{"geo", "--band", "33", "Z", "500000", "4000000"}, "band must be a letter C..X"},
+        Case{{"geo", "33", "U", "500000", "4000000"}, "'U' is a band letter, not a hemisphere"},
+        Case{{"ups", "0", "0"}, "outside the polar caps of UPS"},
+        Case{{"ups", "83.4", "0"}, "outside the polar caps of UPS"},
+        Case{{"geo-ups", "N", "0", "0"}, "outside the polar caps of UPS"}}) {
     const ToolRun r = Vekgeo(c.args);
     EXPECT_EQ(r.status, 2) << c.args[1];
     EXPECT_TRUE(r.out.empty()) << r.out;
@@ -97,7 +98,8 @@ TEST(Vekgeo, UtmOutputReadsBackWithBands) {
     EXPECT_NEAR(gotLat, lat, 1e-7);
     EXPECT_NEAR(gotLon, lon, 1e-7);
   }
-  EXPECT_EQ(Vekgeo({"geo", "33U", "601799.146", "5339437.154"}).out, Vekgeo({"geo", "33", "N", "601799.146", "5339437.154"}).out);
+  EXPECT_EQ(Vekgeo({"geo", "33U", "601799.146", "5339437.154"}).out,
+            Vekgeo({"geo", "33", "N", "601799.146", "5339437.154"}).out);
 }
 
 TEST(Vekgeo, RejectsBadArguments) {

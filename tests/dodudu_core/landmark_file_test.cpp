@@ -116,16 +116,15 @@ TEST(LandMarkFile, AttributeValues) {
         Element{"User-Defined", TLandMarkElement::lmCross}, Element{"", TLandMarkElement::lmCross}})
     EXPECT_EQ(ReadOne(std::string("element=\"") + e.value + "\"").SymbolProps.Kind, e.kind) << e.value;
   // `kind` counts only where `element` names no kind, and only as a whole number 0..255.
-  for (const Element& e : {Element{"element=\"Square\" kind=\"5\"", TLandMarkElement::lmSquare},
-                           Element{"kind=\"5\" element=\"Spade\"", TLandMarkElement::lmSpade},
-                           Element{"element=\"Plus\" kind=\"0\"", TLandMarkElement::lmPlus},
-                           Element{"element=\"User-Defined\" kind=\"9\"", TLandMarkElement::lmUserDef},
-                           Element{"kind=\"200\"", static_cast<TLandMarkElement>(200)},
-                           Element{"element=\"Plus\" kind=\"x\"", TLandMarkElement::lmCross},
-                           Element{"kind=\"5x\"", TLandMarkElement::lmCross},
-                           Element{"kind=\"-1\"", TLandMarkElement::lmCross},
-                           Element{"kind=\"256\"", TLandMarkElement::lmCross},
-                           Element{"kind=\"\"", TLandMarkElement::lmCross}})
+  for (const Element& e :
+       {Element{"element=\"Square\" kind=\"5\"", TLandMarkElement::lmSquare},
+        Element{"kind=\"5\" element=\"Spade\"", TLandMarkElement::lmSpade},
+        Element{"element=\"Plus\" kind=\"0\"", TLandMarkElement::lmPlus},
+        Element{"element=\"User-Defined\" kind=\"9\"", TLandMarkElement::lmUserDef},
+        Element{"kind=\"200\"", static_cast<TLandMarkElement>(200)},
+        Element{"element=\"Plus\" kind=\"x\"", TLandMarkElement::lmCross},
+        Element{"kind=\"5x\"", TLandMarkElement::lmCross}, Element{"kind=\"-1\"", TLandMarkElement::lmCross},
+        Element{"kind=\"256\"", TLandMarkElement::lmCross}, Element{"kind=\"\"", TLandMarkElement::lmCross}})
     EXPECT_EQ(ReadOne(e.value).SymbolProps.Kind, e.kind) << e.value;
 
   struct Flag {
@@ -149,9 +148,9 @@ TEST(LandMarkFile, AttributeValues) {
 // Writers that do not escape quotes leave unpaired ones; such a value costs its own landmark's
 // attributes from there on, never the landmarks that follow.
 TEST(LandMarkFile, AnUnpairedQuoteCostsNoOtherLandmark) {
-  for (const char* bad : {"<landmark lat=\"1\" captext=\"a\"b\" usertag=\"7\" />",
-                          "<landmark lat=\"1\" captext=\"a\"b\" usertag=\"7\" /> <!-- -->",
-                          "<landmark lat=\"1 usertag=\"7\" />"}) {
+  for (const char* bad :
+       {"<landmark lat=\"1\" captext=\"a\"b\" usertag=\"7\" />",
+        "<landmark lat=\"1\" captext=\"a\"b\" usertag=\"7\" /> <!-- -->", "<landmark lat=\"1 usertag=\"7\" />"}) {
     TempDir dir;
     const std::string name = dir.WriteFile("q.xml", std::string("<gmlandmarks sig=\"VERIRorar\">\r\n") + bad +
                                                         "\r\n<landmark lat=\"2\" long=\"3\" />\r\n"

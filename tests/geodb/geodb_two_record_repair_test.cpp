@@ -21,8 +21,8 @@ TEST_F(TwoRecordRepair, AnInterruptedDeletionOfTheFirstOfTwoRecordsIsFinished) {
   Open();
   bool reported = false;
   for (const std::string& f : db.OpenFindings())
-    reported = reported || f.find("the last record repeats entry 1 (an interrupted deletion); finished") !=
-                               std::string::npos;
+    reported =
+        reported || f.find("the last record repeats entry 1 (an interrupted deletion); finished") != std::string::npos;
   EXPECT_TRUE(reported);
   EXPECT_EQ(db.NumEntries(), 1);
   EXPECT_EQ(FileSize(".vekgds"), 120);

@@ -37,7 +37,9 @@ TEST(Cp1252, EveryByteMapsToItsCodePoint) {
     EXPECT_EQ(CodePointToCp1252(expected), b) << std::hex << b;
   }
   EXPECT_EQ(Cp1252ToUtf8("\x80\x91\x92\x9F\xE4"), "\u20AC\u2018\u2019\u0178\u00E4");
-  EXPECT_EQ(Utf8ToCp1252("Gr\u00FC\u00DFe 5\u20AC"), "Gr\xFC\xDF" "e 5\x80");
+  EXPECT_EQ(Utf8ToCp1252("Gr\u00FC\u00DFe 5\u20AC"),
+            "Gr\xFC\xDF"
+            "e 5\x80");
 }
 
 TEST(Cp1252, WhatItCannotHoldBecomesAQuestionMark) {
@@ -45,20 +47,20 @@ TEST(Cp1252, WhatItCannotHoldBecomesAQuestionMark) {
     std::string in, out;
   };
   for (const Case& c : {
-           Case{"\u0080", "?"},                 // a C1 control that 1252 has no byte for
-           Case{"\u0100x", "?x"},               // Latin Extended-A
-           Case{"a\u4E2Db", "a?b"},             // CJK
-           Case{"\U0001F600", "?"},             // outside the BMP
-           Case{"\x80", "?"},                   // stray continuation byte
-           Case{"a\xC3", "a?"},                 // truncated at the end
-           Case{"\xC3(", "?("},                 // truncated: the interrupting byte is read afresh
-           Case{"\xE2\x82", "?"},               // truncated three-byte form
-           Case{"\xE2\x82(", "?("},             //
-           Case{"\xC0\xAF", "??"},              // over-long form
-           Case{"\xE0\x80\xAF", "???"},         // over-long three-byte form
-           Case{"\xED\xA0\x80", "???"},         // encoded surrogate
-           Case{"\xF4\x90\x80\x80", "????"},    // above U+10FFFF
-           Case{"\xFF\xFE", "??"},              // never valid
+           Case{"\u0080", "?"},               // a C1 control that 1252 has no byte for
+           Case{"\u0100x", "?x"},             // Latin Extended-A
+           Case{"a\u4E2Db", "a?b"},           // CJK
+           Case{"\U0001F600", "?"},           // outside the BMP
+           Case{"\x80", "?"},                 // stray continuation byte
+           Case{"a\xC3", "a?"},               // truncated at the end
+           Case{"\xC3(", "?("},               // truncated: the interrupting byte is read afresh
+           Case{"\xE2\x82", "?"},             // truncated three-byte form
+           Case{"\xE2\x82(", "?("},           //
+           Case{"\xC0\xAF", "??"},            // over-long form
+           Case{"\xE0\x80\xAF", "???"},       // over-long three-byte form
+           Case{"\xED\xA0\x80", "???"},       // encoded surrogate
+           Case{"\xF4\x90\x80\x80", "????"},  // above U+10FFFF
+           Case{"\xFF\xFE", "??"},            // never valid
            Case{"", ""},
        }) {
     EXPECT_EQ(Utf8ToCp1252(c.in), c.out) << c.in;
@@ -84,7 +86,9 @@ TEST(ShortString, AssignConvertsAndCuts) {
   ShortString<5> s;
   s.Assign("\u20AC12345678");
   EXPECT_EQ(s.Length(), 5u);
-  EXPECT_EQ(s.Bytes(), "\x80" "1234");
+  EXPECT_EQ(s.Bytes(),
+            "\x80"
+            "1234");
   EXPECT_EQ(s.ToString(), "\u20AC1234");
   s.Assign("\u4E2D");
   EXPECT_EQ(s.ToString(), "?");

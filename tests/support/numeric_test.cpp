@@ -22,7 +22,7 @@ TEST(Round125, NearestByPlainDistance) {
            {1.45, 1},  // above √2, but nearer to 1 than to 2
            {1.4999999999999998, 1},
            {1.5, 2},  // ties go up
-           {3.3, 2},   // above √10
+           {3.3, 2},  // above √10
            {3.4999999999999996, 2},
            {3.5, 5},
            {7.2, 5},  // above √50

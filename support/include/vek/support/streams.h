@@ -158,11 +158,11 @@ class TFileStream : public TStream {
   int FHandle = -1;
   bool FWritable = false;
   std::int64_t FPosition = 0;
-  std::int64_t FFileSize = 0;  // size of the file on disk (without pending bytes)
+  std::int64_t FFileSize = 0;               // size of the file on disk (without pending bytes)
   std::unique_ptr<std::uint8_t[]> FBuffer;  // kBufferSize bytes once allocated by Buffer()
-  std::int64_t FBufStart = 0;  // file offset of FBuffer[0]
-  std::size_t FBufLen = 0;     // valid bytes in FBuffer
-  bool FDirty = false;         // FBuffer holds bytes not yet written (else read-ahead)
+  std::int64_t FBufStart = 0;               // file offset of FBuffer[0]
+  std::size_t FBufLen = 0;                  // valid bytes in FBuffer
+  bool FDirty = false;                      // FBuffer holds bytes not yet written (else read-ahead)
 };
 
 /// Writes text (its bytes as they are) followed by CR LF. Raises like WriteBuffer.

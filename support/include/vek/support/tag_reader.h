@@ -17,7 +17,7 @@
 //     (`captext="a"b"`, `lat="5` — the files' writers do not escape quotes) from swallowing
 //     the rest of the input: when a '>' inside quotes lies on the line the tag began on and
 //     that line ends inside quotes, the tag ends at the line's last '>', and the text after
-//     it up to the line break starts the content.
+//     it up to the line break (which holds no '>', so no whole tag) is dropped.
 //  4. The tag's name is its text after '<' up to the first blank, the closing '>' or a '/'
 //     that is not the name's first character: "</dodudu>" has the name "/dodudu",
 //     "<landmark/>" and "<landmark lat="1"/>" the name "landmark", "< a>" the empty name.
