@@ -2,6 +2,7 @@
 
 #include <vek/support/errors.h>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -85,21 +86,13 @@ inline void SinCosDegrees(double degrees, double& s, double& c) {
   }
   const auto quarter = static_cast<std::int64_t>(degrees * (1.0 / 90) + (degrees >= 0 ? 0.5 : -0.5));
   const double r = (degrees - static_cast<double>(quarter) * 90) * kDegToRad;
-  const double sr = KernelSin(r), cr = KernelCos(r);
-  switch (quarter & 3) {
-    case 0:
-      s = sr, c = cr;
-      break;
-    case 1:
-      s = cr, c = -sr;
-      break;
-    case 2:
-      s = -sr, c = -cr;
-      break;
-    default:
-      s = -cr, c = sr;
-      break;
-  }
+  // Quarter q turns (sin r, cos r) by q·90°: q odd swaps the two, q = 2, 3 negate the sine and
+  // q = 1, 2 the cosine. Selected without branches: the quarter of random angles is random.
+  const std::array<double, 2> kernel = {KernelSin(r), KernelCos(r)};
+  const auto odd = static_cast<std::size_t>(quarter & 1);
+  const auto signBit = [](std::int64_t negate) { return static_cast<std::uint64_t>(negate & 2) << 62; };
+  s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kernel[odd]) ^ signBit(quarter));
+  c = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kernel[odd ^ 1]) ^ signBit(quarter + 1));
 }
 
 }  // namespace
