@@ -34,10 +34,14 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-// The folder of the database files, removed when the process exits (kept alive until then).
+// The folder of the database files, removed when the process exits (kept alive until then):
+// in shared memory where the system has it, since every input writes and renames a few files.
 const std::filesystem::path& Folder() {
   static const std::filesystem::path* const folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vek_fuzz_geodb_XXXXXX").string();
+    std::error_code ec;
+    const std::filesystem::path parent =
+        std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (parent / "vek_fuzz_geodb_XXXXXX").string();
     Check(mkdtemp(pattern.data()) != nullptr);
     return new std::filesystem::path(pattern);
   }();

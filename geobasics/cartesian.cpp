@@ -2,6 +2,7 @@
 
 #include <vek/support/errors.h>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -48,29 +49,35 @@ inline const CartesianConstants& Constants(TGeoEllipsoid ellipsoid) {
   return kConstants[i];
 }
 
-// Sine and cosine on |x| ≤ π/4 by the minimax polynomials of fdlibm's __kernel_sin and
-// __kernel_cos (within one unit in the last place there). fdlibm: Copyright (C) 1993 by Sun
-// Microsystems, Inc. Permission to use, copy, modify, and distribute this software is freely
-// granted, provided that this notice is preserved.
+// Sine and cosine on |x| ≤ π/4, with z = x²: sin x = x + x³·S(z), cos x = 1 − z/2 + z²·C(z).
+// S and C are polynomials of degree 5 fitted to (sin x − x)/x³ and (cos x − 1 + z/2)/z² on that
+// interval by scripts/sincos_coefficients.py, which prints these lines (lowest power first) and
+// their largest errors, 2e-17 and 1.3e-18: well below a unit in the last place of the results.
+constexpr std::array<double, 6> kSinRest = {-0.16666666666666666,  0.008333333333330948,    -0.00019841269836758574,
+                                            2.755731610255244e-06, -2.5051131845003624e-08, 1.5918129294866608e-10};
+constexpr std::array<double, 6> kCosRest = {0.041666666666666664,    -0.0013888888888887398, 2.480158729876569e-05,
+                                            -2.7557317271729793e-07, 2.08761462684032e-09,   -1.1382632425521717e-11};
+
+// Σ c[k]·zᵏ by Horner's rule.
+template <std::size_t n>
+inline double Polynomial(const std::array<double, n>& c, double z) {
+  double sum = c[n - 1];
+  for (std::size_t k = n - 1; k-- > 0;) sum = sum * z + c[k];
+  return sum;
+}
+
 inline double KernelSin(double x) {
-  constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03, S3 = -1.98412698298579493134e-04,
-                   S4 = 2.75573137070700676789e-06, S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
-  const double z = x * x, v = z * x;
-  const double r = S2 + z * (S3 + z * (S4 + z * (S5 + z * S6)));
-  return x + v * (S1 + z * r);
+  const double z = x * x;
+  return x + x * z * Polynomial(kSinRest, z);
 }
 inline double KernelCos(double x) {
-  constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03, C3 = 2.48015872894767294178e-05,
-                   C4 = -2.75573143513906633035e-07, C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
   const double z = x * x;
-  const double r = z * (C1 + z * (C2 + z * (C3 + z * (C4 + z * (C5 + z * C6)))));
-  const double hz = 0.5 * z, w = 1.0 - hz;
-  return w + (((1.0 - w) - hz) + z * r);
+  return (1 - 0.5 * z) + z * z * Polynomial(kCosRest, z);
 }
 
 // Sine and cosine of an angle in degrees. The angle is first reduced exactly to −45..45 degrees
 // about the nearest multiple of 90 (Sterbenz: the subtraction is exact), so that multiples of
-// 90° give exact zeros and ones and the kernel polynomials apply.
+// 90° give exact zeros and ones and the polynomials apply.
 inline void SinCosDegrees(double degrees, double& s, double& c) {
   if (!(std::abs(degrees) < 1e9)) {  // huge or not finite: no reduction
     s = std::sin(degrees * kDegToRad);
@@ -79,21 +86,13 @@ inline void SinCosDegrees(double degrees, double& s, double& c) {
   }
   const auto quarter = static_cast<std::int64_t>(degrees * (1.0 / 90) + (degrees >= 0 ? 0.5 : -0.5));
   const double r = (degrees - static_cast<double>(quarter) * 90) * kDegToRad;
-  const double sr = KernelSin(r), cr = KernelCos(r);
-  switch (quarter & 3) {
-    case 0:
-      s = sr, c = cr;
-      break;
-    case 1:
-      s = cr, c = -sr;
-      break;
-    case 2:
-      s = -sr, c = -cr;
-      break;
-    default:
-      s = -cr, c = sr;
-      break;
-  }
+  // Quarter q turns (sin r, cos r) by q·90°: q odd swaps the two, q = 2, 3 negate the sine and
+  // q = 1, 2 the cosine. Selected without branches: the quarter of random angles is random.
+  const std::array<double, 2> kernel = {KernelSin(r), KernelCos(r)};
+  const auto odd = static_cast<std::size_t>(quarter & 1);
+  const auto signBit = [](std::int64_t negate) { return static_cast<std::uint64_t>(negate & 2) << 62; };
+  s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kernel[odd]) ^ signBit(quarter));
+  c = std::bit_cast<double>(std::bit_cast<std::uint64_t>(kernel[odd ^ 1]) ^ signBit(quarter + 1));
 }
 
 }  // namespace

@@ -43,3 +43,37 @@ vek_build() {
   fi
   cmake --build "$dir" -j "$(nproc)"
 }
+
+# vek_fuzz <seconds> [runs]: builds the libFuzzer targets in build-fuzz/ and runs each over its seed
+# corpus (fuzz/corpus/<name>/, read only: what a run finds goes to a temporary folder) for at most
+# <seconds> seconds and, when given, <runs> inputs. Prints each target's last lines, then a
+# summary of inputs per second. An input that crashes is kept as build-fuzz/artifacts/<name>-*.
+vek_fuzz() {
+  local seconds="$1" runs="${2:-}"
+  vek_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DVEK_BUILD_FUZZ=ON -DVEK_QT_FREE_ONLY=ON -DVEK_BUILD_BENCH=OFF -DVEK_WERROR=ON
+  mkdir -p build-fuzz/artifacts
+  local summary=() fuzzer name corpus work log rate
+  for fuzzer in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$fuzzer" ] || continue
+    name="$(basename "$fuzzer")"
+    corpus="fuzz/corpus/${name#fuzz_}"
+    echo "-- $name"
+    work="$(mktemp -d)"
+    log="$work.log"
+    local args=(-max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048
+                -artifact_prefix="build-fuzz/artifacts/${name#fuzz_}-" "$work")
+    [ -n "$runs" ] && args=(-runs="$runs" "${args[@]}")
+    [ -d "$corpus" ] && args+=("$corpus")
+    if ! "$fuzzer" "${args[@]}" >"$log" 2>&1; then
+      tail -n 40 "$log"
+      rm -rf "$work" "$log"
+      return 1
+    fi
+    grep -E '^#[0-9]+[[:space:]]+DONE|^Done ' "$log" || tail -n 3 "$log"
+    rate="$(grep -o 'exec/s: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)"
+    summary+=("$(printf '%-24s %8s inputs/s' "$name" "${rate:-?}")")
+    rm -rf "$work" "$log"
+  done
+  printf '%s\n' "${summary[@]}"
+}

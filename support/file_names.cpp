@@ -2,6 +2,8 @@
 
 #include <vek/support/ascii.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -27,14 +29,16 @@ std::size_t ExtensionDot(std::string_view name) {
   return dot;
 }
 
+// The system's calls directly: these run several times for every file opened, and a
+// std::filesystem::path would be built and split into components for each.
 bool Exists(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool IsDirectory(const std::string& path) {
-  std::error_code ec;
-  return fs::is_directory(path, ec);
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Joins a resolved prefix and one component.
@@ -97,6 +101,17 @@ std::string ResolveFileName(std::string_view name) {
   const std::string n = ToSlashes(name);
   if (n.empty() || Exists(n)) return n;
 
+  // Most often only the last component is missing or spelt otherwise (a file about to be
+  // created): when the folder exists as written, the walk below would take every component of
+  // it as it stands, so only the last one is matched.
+  if (const std::size_t slash = n.rfind('/'); slash != std::string::npos && slash + 1 < n.size()) {
+    const std::string folder = slash == 0 ? std::string("/") : n.substr(0, slash);
+    if (IsDirectory(folder)) {
+      const std::string match = FindNoCase(folder, std::string_view(n).substr(slash + 1), false);
+      return match.empty() ? n : Join(folder, match);
+    }
+  }
+
   // Split into components; a leading '/' makes the name absolute.
   std::vector<std::string_view> parts;
   const std::string_view sv(n);
@@ -146,6 +161,7 @@ std::string ResolveFileName(std::string_view name) {
 }
 
 bool FileExistsResolved(std::string_view name) {
+  if (const std::string n = ToSlashes(name); !n.empty() && Exists(n)) return true;  // the common case, one call
   const std::string r = ResolveFileName(name);
   return !r.empty() && Exists(r);
 }

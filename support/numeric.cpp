@@ -1,7 +1,9 @@
 #include <vek/support/numeric.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -11,21 +13,14 @@ namespace vek {
 
 namespace {
 
-// v × 10^e to within a few roundings; exponents beyond ±300 go in steps of 10^300 so that
-// no intermediate value leaves the Double range.
-double Scale10(double v, int e) {
-  for (; e > 300; e -= 300) v *= 1e300;
-  for (; e < -300; e += 300) v /= 1e300;
-  return e >= 0 ? v * std::pow(10.0, e) : v / std::pow(10.0, -e);
-}
-
-// digit·10ⁿ as the Double nearest to that decimal value (correctly rounded by from_chars),
-// or 10³⁰⁸ when it exceeds the Double range.
-double SeriesValue(int digit, int n) {
-  const std::string text = std::to_string(digit) + "e" + std::to_string(n);
+// digits·10ⁿ as the Double nearest to that decimal value (correctly rounded by from_chars);
+// +∞ above the Double range, 0 below it.
+double DecimalValue(int digits, int n) {
+  const std::string text = std::to_string(digits) + "e" + std::to_string(n);
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() ? value : 1e308;
+  if (result.ec == std::errc()) return value;
+  return n > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
 // The generator behind BRandom; default-constructed, it starts from the standard's fixed seed.
@@ -39,26 +34,19 @@ std::mt19937_64& Generator() {
 double Round125(double x) {
   if (x == 0 || !std::isfinite(x)) return x;
   if (x < 0) return -Round125(-x);
-  // x = m·10ⁿ with 1 ≤ m < 10; the logarithm only guesses n, the scaled mantissa decides.
+  // n with 10ⁿ ≤ x < 10ⁿ⁺¹: the logarithm guesses, comparing with the decimal powers decides.
   auto n = static_cast<int>(std::floor(std::log10(x)));
-  double m = Scale10(x, -n);
-  if (m >= 10) {
-    ++n;
-    m = Scale10(x, -n);
-  } else if (m < 1) {
+  if (x < DecimalValue(1, n))
     --n;
-    m = Scale10(x, -n);
-  }
-  // Bounds between neighbours of the series are their geometric means.
-  static const double kBound12 = std::sqrt(2.0), kBound25 = std::sqrt(10.0), kBound510 = std::sqrt(50.0);
-  int digit = 1;
-  if (m >= kBound510)
+  else if (x >= DecimalValue(1, n + 1))
     ++n;
-  else if (m >= kBound25)
-    digit = 5;
-  else if (m >= kBound12)
-    digit = 2;
-  return SeriesValue(digit, n);
+  // The midpoints between neighbours of the series are 1.5, 3.5 and 7.5 × 10ⁿ, compared as the
+  // Doubles of those decimals, so that a decimal tie such as 0.015 goes up like 1.5 does.
+  constexpr double kLargest = 1e308;  // the largest member of the series that is a Double
+  if (x >= DecimalValue(75, n - 1)) return std::min(DecimalValue(1, n + 1), kLargest);
+  if (x >= DecimalValue(35, n - 1)) return std::min(DecimalValue(5, n), kLargest);
+  if (x >= DecimalValue(15, n - 1)) return std::min(DecimalValue(2, n), kLargest);
+  return DecimalValue(1, n);
 }
 
 bool BRandom(double p) {

@@ -183,7 +183,11 @@ TFileStream::TFileStream(std::string_view fileName, TFileMode mode) : FFileName(
     RaiseError("cannot open file", err);
   }
   FFileSize = static_cast<std::int64_t>(st.st_size);
-  FBuffer.resize(kBufferSize);
+}
+
+std::uint8_t* TFileStream::Buffer() {
+  if (!FBuffer) FBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize);
+  return FBuffer.get();
 }
 
 TFileStream::~TFileStream() {
@@ -219,7 +223,7 @@ void TFileStream::FlushWrite() {
   const std::size_t len = FBufLen;
   FDirty = false;  // reported once: the bytes are dropped when writing fails
   FBufLen = 0;
-  if (len > 0) WriteAt(FBufStart, FBuffer.data(), len);
+  if (len > 0) WriteAt(FBufStart, FBuffer.get(), len);
 }
 
 void TFileStream::Flush() { FlushWrite(); }
@@ -233,7 +237,7 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
     const std::int64_t bufEnd = FBufStart + static_cast<std::int64_t>(FBufLen);
     if (FPosition >= FBufStart && FPosition < bufEnd) {
       const std::int64_t n = std::min(count, bufEnd - FPosition);
-      std::memcpy(out, FBuffer.data() + (FPosition - FBufStart), static_cast<std::size_t>(n));
+      std::memcpy(out, FBuffer.get() + (FPosition - FBufStart), static_cast<std::size_t>(n));
       out += n;
       FPosition += n;
       total += n;
@@ -242,7 +246,7 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
     }
     if (FPosition >= FFileSize) break;
     const bool direct = count >= static_cast<std::int64_t>(kBufferSize);
-    std::uint8_t* dest = direct ? out : FBuffer.data();
+    std::uint8_t* dest = direct ? out : Buffer();
     const std::size_t want = direct ? static_cast<std::size_t>(count) : kBufferSize;
     ssize_t n = 0;
     do {
@@ -279,13 +283,13 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
   }
   if (FDirty) {
     const auto at = static_cast<std::size_t>(FPosition - FBufStart);
-    std::memcpy(FBuffer.data() + at, in, n);
+    std::memcpy(FBuffer.get() + at, in, n);
     FBufLen = std::max(FBufLen, at + n);
   } else if (n >= kBufferSize) {
     WriteAt(FPosition, in, n);
   } else {
     FBufStart = FPosition;
-    std::memcpy(FBuffer.data(), in, n);
+    std::memcpy(Buffer(), in, n);
     FBufLen = n;
     FDirty = true;
   }

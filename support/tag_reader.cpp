@@ -93,10 +93,45 @@ std::size_t CountQuotes(const std::string& text, std::size_t from, bool& control
   return quotes;
 }
 
+// How the rest of a tag's first line ended the tag.
+enum class TTagEnd {
+  Closed,                 // at a '>' outside quotes
+  UnpairedQuote,          // at the line's last '>', the line ending inside quotes
+  LineEndsOutsideQuotes,  // not yet: the tag goes on over the next line
+  EndOfInput,             // not at all
+};
+
+// Called when a '>' (just consumed) lies inside a double-quoted run on the line the tag began
+// on; attributes hold the tag's text before it. Reads on to the end of that line: a '>' outside
+// quotes closes the tag as usual. When the line ends inside quotes, a quote was unpaired (the
+// files' writers do not escape quotes) and the tag ends at the last '>' of the line; the text
+// after it (no whole tag: it holds no '>') is dropped, and the line break stays unread.
+template <class Source>
+TTagEnd FinishFirstLine(Source& src, std::string& attributes) {
+  std::size_t lastClose = attributes.size();
+  attributes += '>';
+  bool inQuote = true;
+  for (int c = src.Peek(); c >= 0; c = src.Peek()) {
+    if (c == '\r' || c == '\n') {
+      if (!inQuote) return TTagEnd::LineEndsOutsideQuotes;
+      attributes.resize(lastClose);
+      return TTagEnd::UnpairedQuote;
+    }
+    src.Get();
+    if (c == '>') {
+      if (!inQuote) return TTagEnd::Closed;
+      lastClose = attributes.size();
+    } else if (c == '"') {
+      inQuote = !inQuote;
+    }
+    attributes += static_cast<char>(c);
+  }
+  return TTagEnd::EndOfInput;
+}
+
 template <class Source>
 int ReadNextTag(Source& src, std::span<const std::string> table, int highestIndex, std::string& attributes,
                 std::string& content) {
-  attributes.clear();
   content.clear();
   const std::size_t entries =
       (highestIndex < 0) ? 0 : std::min(table.size(), static_cast<std::size_t>(highestIndex) + 1);
@@ -141,18 +176,25 @@ int ReadNextTag(Source& src, std::span<const std::string> table, int highestInde
     // The tag's text up to the first '>' outside double quotes, taken in runs up to each '>':
     // a '>' closes the tag when the run so far holds an even number of double quotes.
     bool inQuote = false;
-    bool closed = false;
+    TTagEnd end = TTagEnd::EndOfInput;
     bool controls = false;
     for (std::size_t scanned = attributes.size(); src.ReadUntil('>', &attributes); scanned = attributes.size()) {
       src.Get();  // the '>'
       inQuote ^= (CountQuotes(attributes, scanned, controls) & 1) != 0;
       if (!inQuote) {
-        closed = true;
+        end = TTagEnd::Closed;
         break;
       }
-      attributes += '>';
+      if (attributes.find_first_of("\r\n") == std::string::npos) {  // on the line the tag began on
+        controls = true;                                            // the rest of the line is not counted
+        end = FinishFirstLine(src, attributes);
+        if (end != TTagEnd::LineEndsOutsideQuotes) break;
+        inQuote = false;
+      } else {
+        attributes += '>';
+      }
     }
-    if (!closed) return endOfInput();
+    if (end == TTagEnd::EndOfInput) return endOfInput();
     if (controls)
       for (char& c : attributes)
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 namespace vek::cli {
@@ -35,7 +36,9 @@ std::string FormatFixed(double value, int decimals) {
   char buffer[400];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   if (ec != std::errc()) return "nan";
-  return std::string(buffer, end);
+  std::string text(buffer, end);
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);  // no "-0.000"
+  return text;
 }
 
 std::vector<std::string> SplitFields(std::string_view line) {
@@ -53,6 +56,17 @@ std::vector<std::string> SplitFields(std::string_view line) {
   return fields;
 }
 
+void CheckCommas(std::string_view line) {
+  if (line.find('.') != std::string_view::npos) return;  // decimals with points: commas separate
+  for (std::size_t i = 1; i + 1 < line.size(); ++i) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (line[i] == ',' && digit(line[i - 1]) && digit(line[i + 1]))
+      throw InputError(
+          "ambiguous comma in '" + std::string(line.substr(0, line.find_last_not_of("\r") + 1)) +
+          "': a decimal comma or a separator? Write decimals with '.', or a blank after a separating comma");
+  }
+}
+
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& err,
              const std::function<std::string(const std::vector<std::string>& fields)>& convert) {
   int status = 0;
@@ -61,6 +75,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err,
     const std::vector<std::string> fields = SplitFields(line);
     if (fields.empty() || fields.front().front() == '#') continue;
     try {
+      CheckCommas(line);
       out << convert(fields) << '\n';
     } catch (const std::runtime_error& e) {  // InputError, EVEKError
       out.flush();                           // keep the order of results and messages on a shared terminal
@@ -98,8 +113,10 @@ int RunTool(std::string_view tool, std::string_view usage, std::vector<std::stri
   }
 }
 
-std::string TakeOption(std::vector<std::string>& args, std::string_view name) {
-  const std::string flag = "--" + std::string(name);
+namespace {
+
+// The value of "--name VALUE" or "--name=VALUE", removed from args; nullopt when absent.
+std::optional<std::string> TakeOptionValue(std::vector<std::string>& args, const std::string& flag) {
   for (auto it = args.begin(); it != args.end(); ++it) {
     if (*it == flag) {
       if (it + 1 == args.end()) throw InputError(flag + " needs a value");
@@ -113,7 +130,20 @@ std::string TakeOption(std::vector<std::string>& args, std::string_view name) {
       return value;
     }
   }
-  return {};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string TakeOption(std::vector<std::string>& args, std::string_view name) {
+  return TakeOptionValue(args, "--" + std::string(name)).value_or(std::string());
+}
+
+std::string TakeNonEmptyOption(std::vector<std::string>& args, std::string_view name) {
+  const std::string flag = "--" + std::string(name);
+  std::optional<std::string> value = TakeOptionValue(args, flag);
+  if (value && value->empty()) throw InputError(flag + " needs a value");
+  return value.value_or(std::string());
 }
 
 bool TakeFlag(std::vector<std::string>& args, std::string_view name) {

@@ -57,6 +57,7 @@ int RunExport(std::vector<std::string> args, std::ostream& out) {
   std::string file, id;
   Load(cal, args, file, id);
   if (!args.empty()) throw InputError("export takes one calibration file");
+  if (world) RequireUsable(cal, file);  // a world file is the fit itself
   const std::string image = MapImagePath(cal, file);
   try {
     if (world) {

@@ -1,6 +1,8 @@
 #include "vekcal.h"
 #include "vekcal_common.h"
 
+#include "calibration_check.h"
+
 #include <vek/cli/cli.h>
 #include <vek/dodudu/calibration.h>
 #include <vek/dodudu/calibration_file.h>
@@ -47,18 +49,21 @@ constexpr const char* kUsage =
     "conic model's fit starts from; by default 0 x 0). Without coordinates px2geo and geo2px read one position\n"
     "per line from standard input (fields separated by blanks or commas) and write one result\n"
     "per line; a bad line is reported on stderr with its number and the exit status is 2.\n"
-    "A bad argument, points file or calibration file gives a message and exit status 2.\n";
+    "A bad argument, points file or calibration file gives a message and exit status 2, and so\n"
+    "does a calibration that cannot convert: too few points for its model, points on one line\n"
+    "(or conic), a fit that is not finite. fit then writes no file; info prints what it read.\n"
+    "fit takes latitudes -90..90, longitudes -360..360 (northings 0..10000000, eastings\n"
+    "0..1000000) and pixels inside the image.\n";
 
 struct ModelName {
   const char* name;
   TCalibModel model;
-  int minimum;  // points the fit needs
 };
-constexpr ModelName kModels[] = {{"equirect", TCalibModel::cmEquiRect, 3},
-                                 {"biquadratic", TCalibModel::cmBiquadraticPn, 6},
-                                 {"conic", TCalibModel::cmConicConformal, 3},
-                                 {"miller", TCalibModel::cmMillerCylindrical, 3},
-                                 {"utm", TCalibModel::cmUTM, 3}};
+constexpr ModelName kModels[] = {{"equirect", TCalibModel::cmEquiRect},
+                                 {"biquadratic", TCalibModel::cmBiquadraticPn},
+                                 {"conic", TCalibModel::cmConicConformal},
+                                 {"miller", TCalibModel::cmMillerCylindrical},
+                                 {"utm", TCalibModel::cmUTM}};
 
 const ModelName& ParseModel(const std::string& text) {
   for (const ModelName& m : kModels)
@@ -115,6 +120,23 @@ std::vector<TCalQuad> ReadPoints(const std::string& name) {
   return points;
 }
 
+// The points' coordinates and pixels must be positions: latitude −90..90 and longitude
+// −360..360 (northing 0..10000000 and easting 0..1000000 for utm), pixels inside the image.
+void CheckPointRanges(const std::vector<TCalQuad>& points, const std::string& name, bool utm, std::int32_t width,
+                      std::int32_t height) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const TCalQuad& q = points[i];
+    const std::string where = name + " point " + std::to_string(i + 1) + ": ";
+    if (utm ? !(q.Latitude >= 0 && q.Latitude <= 10000000) : !(std::abs(q.Latitude) <= 90))
+      throw InputError(where + (utm ? "northing outside 0..10000000" : "latitude outside -90..90"));
+    if (utm ? !(q.Longitude >= 0 && q.Longitude <= 1000000) : !(std::abs(q.Longitude) <= 360))
+      throw InputError(where + (utm ? "easting outside 0..1000000" : "longitude outside -360..360"));
+    if (q.MapX < 0 || q.MapX > width || q.MapY < 0 || q.MapY > height)
+      throw InputError(where + "pixel " + std::to_string(q.MapX) + " " + std::to_string(q.MapY) +
+                       " outside the image (0..width, 0..height)");
+  }
+}
+
 std::string Fixed(double v, int decimals) { return cli::FormatFixed(v, decimals); }
 
 int Fit(std::vector<std::string> args, std::ostream& out) {
@@ -148,9 +170,11 @@ int Fit(std::vector<std::string> args, std::ostream& out) {
   }
 
   const std::vector<TCalQuad> points = ReadPoints(args[0]);
-  if (points.size() < static_cast<std::size_t>(model.minimum))
-    throw InputError("the " + std::string(model.name) + " model needs at least " + std::to_string(model.minimum) +
+  const int minimum = MinimumCalibrationPoints(model.model);
+  if (points.size() < static_cast<std::size_t>(minimum))
+    throw InputError("the " + std::string(model.name) + " model needs at least " + std::to_string(minimum) +
                      " points, " + args[0] + " has " + std::to_string(points.size()));
+  CheckPointRanges(points, args[0], utm, width, height);
 
   TMapCalibration cal;
   cal.SetMapImageSize(width, height);
@@ -164,6 +188,8 @@ int Fit(std::vector<std::string> args, std::ostream& out) {
   std::copy(points.begin(), points.end(), d.CalQuads.begin());
   cal.SetCalibData(d);
   cal.SetCalibModel(model.model);  // fits once
+  if (const std::string reason = UnusableCalibrationReason(cal); !reason.empty())
+    throw InputError(args[0] + " gives no usable calibration: " + reason + "; nothing written");
   cal.SaveCalDataAsXML(output, id);
 
   double qx, qy;
@@ -206,6 +232,11 @@ void Load(TMapCalibration& cal, std::vector<std::string>& args, std::string& fil
   }
 }
 
+void RequireUsable(const TMapCalibration& cal, const std::string& file) {
+  if (const std::string reason = UnusableCalibrationReason(cal); !reason.empty())
+    throw InputError(file + ": the calibration is not usable: " + reason);
+}
+
 namespace {
 
 std::string PixelToGeo(const TMapCalibration& cal, const std::vector<std::string>& f) {
@@ -223,7 +254,7 @@ std::string GeoToPixel(const TMapCalibration& cal, const std::vector<std::string
   const double lat = cli::ParseNumber(f[0], "latitude"), lon = cli::ParseNumber(f[1], "longitude");
   if (lat < -90 || lat > 90) throw InputError("latitude " + f[0] + " is outside -90..90");
   std::int32_t x = 0, y = 0;
-  if (cal.CalibModel() == TCalibModel::cmUndefined || !cal.CalcPixelCoords(lat, lon, x, y))
+  if (!cal.CalcPixelCoords(lat, lon, x, y))
     throw InputError("position " + f[0] + " " + f[1] + " has no valid pixel under this calibration");
   return std::to_string(x) + ' ' + std::to_string(y);
 }
@@ -232,6 +263,7 @@ int Convert(std::vector<std::string> args, bool toGeo, std::istream& in, std::os
   TMapCalibration cal;
   std::string file, id;
   Load(cal, args, file, id);
+  RequireUsable(cal, file);
   const auto convert = [&](const std::vector<std::string>& f) {
     return toGeo ? PixelToGeo(cal, f) : GeoToPixel(cal, f);
   };
@@ -265,6 +297,7 @@ int Info(std::vector<std::string> args, std::ostream& out) {
     out << "points " << d.NumCalQuads << '\n';
     out << "rms residual: x " << Fixed(qx, 3) << " px, y " << Fixed(qy, 3) << " px\n";
   }
+  RequireUsable(cal, file);
   return 0;
 }
 

@@ -19,6 +19,10 @@ bool TakeImageSize(std::vector<std::string>& args, std::int32_t& width, std::int
 /// cal. Raises cli::InputError with a clear message when the file or the block cannot be read.
 void Load(TMapCalibration& cal, std::vector<std::string>& args, std::string& file, std::string& id);
 
+/// Raises cli::InputError naming file when the calibration cannot convert: no model, too few
+/// points for it, points on one line (or conic), a fit that is not finite.
+void RequireUsable(const TMapCalibration& cal, const std::string& file);
+
 /// vekcal residuals CAL.xml [--id ID] [--image W H]: the residual table, worst point first.
 int RunResiduals(std::vector<std::string> args, std::ostream& out);
 

@@ -22,8 +22,15 @@ constexpr const char* kUsage =
     "usage: vekgeo COMMAND [ARGUMENTS] [--ellipsoid ID]\n"
     "\n"
     "  utm LAT LON               geographic (degrees) to UTM: prints ZONE BAND EASTING NORTHING\n"
-    "  geo ZONE N|S EAST NORTH   UTM to geographic: prints LAT LON (degrees)\n"
-    "  ups LAT LON               geographic to UPS: prints N|S EASTING NORTHING (metres)\n"
+    "  geo ZONE N|S EAST NORTH   UTM to geographic: prints LAT LON (degrees); the hemisphere is\n"
+    "                            N, S, north or south\n"
+    "  geo --band ZONE BAND EAST NORTH, geo ZONEBAND EAST NORTH (33U)\n"
+    "                            the same with the band letter that utm prints (C..M south,\n"
+    "                            N..X north): vekgeo utm ... | vekgeo geo --band gives back the\n"
+    "                            input. A result outside the zone (more than 6 degrees from its\n"
+    "                            meridian) or the band is a bad line\n"
+    "  ups LAT LON               geographic to UPS: prints N|S EASTING NORTHING (metres); only\n"
+    "                            the polar caps, latitudes 83.5..90 and -90..-79.5\n"
     "  geo-ups N|S EAST NORTH    UPS to geographic: prints LAT LON\n"
     "  ecef LAT LON H            geographic with ellipsoidal height (m) to earth-centred X Y Z (m)\n"
     "  geo-ecef X Y Z            earth-centred X Y Z to LAT LON H\n"
@@ -36,7 +43,8 @@ constexpr const char* kUsage =
     "                            capital position and altitude, name: capital)\n"
     "\n"
     "Without coordinates, the conversions read one position per line from standard input\n"
-    "(fields separated by blanks or commas; empty lines and lines starting with # are skipped)\n"
+    "(fields separated by blanks or commas; empty lines and lines starting with # are skipped;\n"
+    "a comma between digits in a line without '.' may be a decimal comma and is refused)\n"
     "and write one result per line. A bad line is reported on stderr with its number, the\n"
     "other lines are still converted, and the exit status is 2.\n"
     "--ellipsoid takes an identifier such as gelWGS84 (the default) or its ordinal; it applies\n"
@@ -67,31 +75,72 @@ std::string ToUTM(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid) {
   return std::to_string(zone) + ' ' + band + ' ' + cli::FormatFixed(x, 3) + ' ' + cli::FormatFixed(y, 3);
 }
 
-std::string ToGeo(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid) {
-  if (f.size() != 4)
-    throw InputError("expected ZONE N|S EASTING NORTHING, got " + std::to_string(f.size()) + " fields");
-  const std::int32_t zone = cli::ParseInteger(f[0], "zone");
-  if (zone < 1 || zone > 60) throw InputError("zone " + f[0] + " is outside 1..60");
-  bool south;
-  if (f[1] == "N" || f[1] == "n")
-    south = false;
-  else if (f[1] == "S" || f[1] == "s")
-    south = true;
-  else
-    throw InputError("hemisphere must be N or S, got '" + f[1] + "'");
-  const double x = cli::ParseNumber(f[2], "easting");
-  const double y = cli::ParseNumber(f[3], "northing");
-  if (x < 0 || x > 1000000) throw InputError("easting " + f[2] + " is outside 0..1000000");
-  if (y < 0 || y > 10000000) throw InputError("northing " + f[3] + " is outside 0..10000000");
-  double lat, lon;
-  UTMToLatLong(x, y, zone, south, ellipsoid, lat, lon);
-  return cli::FormatFixed(lat, 9) + ' ' + cli::FormatFixed(lon, 9);
+// The latitude bands of UTM, 8° each from −80° ('C') to 72° ('X', which reaches to 84°).
+constexpr std::string_view kBands = "CDEFGHJKLMNPQRSTUVWX";
+
+// A band letter's latitude limits in degrees; false for a letter that names no band.
+bool BandLimits(char letter, double& south, double& north) {
+  const std::size_t i = kBands.find(AsciiUpper(letter));
+  if (i == std::string_view::npos) return false;
+  south = -80.0 + 8.0 * static_cast<double>(i);
+  north = AsciiUpper(letter) == 'X' ? 84.0 : south + 8;
+  return true;
 }
 
+// "N" or "north" (false), "S" or "south" (true), in any letter case.
 bool ParseHemisphere(const std::string& text) {
-  if (text == "N" || text == "n") return false;
-  if (text == "S" || text == "s") return true;
-  throw InputError("hemisphere must be N or S, got '" + text + "'");
+  if (SameTextAscii(text, "N") || SameTextAscii(text, "north")) return false;
+  if (SameTextAscii(text, "S") || SameTextAscii(text, "south")) return true;
+  throw InputError("hemisphere must be N, S, north or south, got '" + text + "'");
+}
+
+// The widest zones of UTM (32V, 31X..37X) reach 6° from their central meridian; a grid position
+// whose longitude lies farther out is a typing error, not a position of that zone.
+constexpr double kWidestHalfZone = 6;
+
+// UTM to latitude and longitude. fields: ZONE HEMISPHERE EASTING NORTHING, or with `bands`
+// ZONE BAND EASTING NORTHING as utm prints them; a zone written with its band glued ("33U")
+// always takes a band letter. The result must be a position of that zone (and band).
+std::string ToGeo(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid, bool bands) {
+  const bool glued = f.size() == 3 && f[0].size() > 1 && (f[0].back() < '0' || f[0].back() > '9');
+  if (!glued && f.size() != 4)
+    throw InputError(std::string("expected ZONE ") + (bands ? "BAND" : "N|S") + " EASTING NORTHING, got " +
+                     std::to_string(f.size()) + " fields");
+  const std::string zoneText = glued ? f[0].substr(0, f[0].size() - 1) : f[0];
+  const std::int32_t zone = cli::ParseInteger(zoneText, "zone");
+  if (zone < 1 || zone > 60) throw InputError("zone " + zoneText + " is outside 1..60");
+  const std::string& eastingText = f[glued ? 1 : 2];
+  const std::string& northingText = f[glued ? 2 : 3];
+  double bandSouth = -90, bandNorth = 90;
+  bool south;
+  if (glued || bands) {
+    const std::string band = glued ? f[0].substr(f[0].size() - 1) : f[1];
+    if (band.size() != 1 || !BandLimits(band[0], bandSouth, bandNorth))
+      throw InputError("band must be a letter C..X without I and O, got '" + band + "'");
+    south = bandNorth <= 0;
+  } else {
+    if (double s, n;
+        f[1].size() == 1 && BandLimits(f[1][0], s, n) && AsciiUpper(f[1][0]) != 'N' && AsciiUpper(f[1][0]) != 'S')
+      throw InputError("'" + f[1] + "' is a band letter, not a hemisphere: band letters need geo --band");
+    south = ParseHemisphere(f[1]);
+  }
+  const double x = cli::ParseNumber(eastingText, "easting");
+  const double y = cli::ParseNumber(northingText, "northing");
+  if (x < 0 || x > 1000000) throw InputError("easting " + eastingText + " is outside 0..1000000");
+  if (y < 0 || y > 10000000) throw InputError("northing " + northingText + " is outside 0..10000000");
+  double lat, lon;
+  UTMToLatLong(x, y, zone, south, ellipsoid, lat, lon);
+  const std::string where = "easting " + eastingText + " northing " + northingText + " in zone " + zoneText;
+  if (!(std::abs(lat) <= 90)) throw InputError(where + " gives no valid latitude (" + cli::FormatFixed(lat, 3) + ")");
+  const double fromMeridian = std::abs(std::remainder(lon - (6.0 * zone - 183), 360));
+  if (!(fromMeridian <= kWidestHalfZone))
+    throw InputError(where + " lies " + cli::FormatFixed(fromMeridian, 1) +
+                     " degrees from the zone's central meridian (at most 6)");
+  constexpr double kBandSlack = 1e-6;  // degrees: a position on a band limit, rounded to the millimetre
+  if (lat < bandSouth - kBandSlack || lat > bandNorth + kBandSlack)
+    throw InputError(where + " lies at latitude " + cli::FormatFixed(lat, 3) + ", outside its band (" +
+                     cli::FormatFixed(bandSouth, 0) + ".." + cli::FormatFixed(bandNorth, 0) + ")");
+  return cli::FormatFixed(lat, 9) + ' ' + cli::FormatFixed(std::remainder(lon, 360), 9);
 }
 
 double ParseLatitude(const std::string& text) {
@@ -111,9 +160,20 @@ void ExpectFields(const std::vector<std::string>& f, std::size_t n, const char* 
     throw InputError(std::string("expected ") + what + ", got " + std::to_string(f.size()) + " fields");
 }
 
+// The polar caps of UPS: from 84°N and 80°S to the poles, with the half-degree overlap with UTM
+// that the standard grants (so from 83.5°N and 79.5°S). Nearer the equator the projection
+// distorts without bound, and its grid positions leave the 0..4000000 m square.
+constexpr double kNorthCapFrom = 83.5, kSouthCapFrom = -79.5;
+
+void CheckInPolarCap(double lat, const std::string& what) {
+  if (lat < kNorthCapFrom && lat > kSouthCapFrom)
+    throw InputError(what + " is outside the polar caps of UPS (83.5..90 and -90..-79.5; nearer the equator use UTM)");
+}
+
 std::string ToUPS(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid) {
   ExpectFields(f, 2, "LAT LON");
   const double lat = ParseLatitude(f[0]);
+  CheckInPolarCap(lat, "latitude " + f[0]);
   const double lon = ParseLongitude(f[1]);
   double x, y;
   LatLongToUPS(lat, lon, ellipsoid, x, y);
@@ -129,6 +189,7 @@ std::string FromUPS(const std::vector<std::string>& f, TGeoEllipsoid ellipsoid) 
   if (y < 0 || y > 4000000) throw InputError("northing " + f[2] + " is outside 0..4000000");
   double lat, lon;
   UPSToLatLong(x, y, south, ellipsoid, lat, lon);
+  CheckInPolarCap(lat, "easting " + f[1] + " northing " + f[2] + " (latitude " + cli::FormatFixed(lat, 3) + ")");
   return cli::FormatFixed(lat, 9) + ' ' + cli::FormatFixed(lon, 9);
 }
 
@@ -210,14 +271,12 @@ void ListEllipsoids(std::ostream& out) {
   }
 }
 
-// One conversion: from the command line when coordinates are given, else a batch from `in`.
-int Convert(const std::vector<std::string>& coordinates, std::size_t expected,
+// One conversion: from the command line when coordinates are given (the conversion checks
+// their number), else a batch from `in`.
+int Convert(const std::vector<std::string>& coordinates,
             const std::function<std::string(const std::vector<std::string>&)>& convert, std::istream& in,
             std::ostream& out, std::ostream& err) {
   if (coordinates.empty()) return cli::RunBatch(in, out, err, convert);
-  if (coordinates.size() != expected)
-    throw InputError("expected " + std::to_string(expected) + " coordinates, got " +
-                     std::to_string(coordinates.size()));
   out << convert(coordinates) << '\n';
   return 0;
 }
@@ -226,26 +285,32 @@ int Convert(const std::vector<std::string>& coordinates, std::size_t expected,
 
 int RunVekGeo(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
   return cli::RunTool("vekgeo", kUsage, args, out, err, {}, [&](std::vector<std::string>& args) {
-    const std::string ellipsoidOption = cli::TakeOption(args, "ellipsoid");
+    const std::string ellipsoidOption = cli::TakeNonEmptyOption(args, "ellipsoid");
     const TGeoEllipsoid ellipsoid = ParseEllipsoid(ellipsoidOption);
     if (args.empty()) throw InputError(std::string("missing command\n") + kUsage);
     const std::string command = args[0];
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    std::vector<std::string> rest(args.begin() + 1, args.end());
     const auto with = [&](std::string (*f)(const std::vector<std::string>&, TGeoEllipsoid)) {
       return [f, ellipsoid](const std::vector<std::string>& fields) { return f(fields, ellipsoid); };
     };
-    if (command == "utm") return Convert(rest, 2, with(ToUTM), in, out, err);
-    if (command == "geo") return Convert(rest, 4, with(ToGeo), in, out, err);
-    if (command == "ups") return Convert(rest, 2, with(ToUPS), in, out, err);
-    if (command == "geo-ups") return Convert(rest, 3, with(FromUPS), in, out, err);
-    if (command == "ecef") return Convert(rest, 3, with(ToECEF), in, out, err);
-    if (command == "geo-ecef") return Convert(rest, 3, with(FromECEF), in, out, err);
+    if (command == "utm") return Convert(rest, with(ToUTM), in, out, err);
+    if (command == "geo") {
+      const auto toGeo = [ellipsoid, bands = cli::TakeFlag(rest, "band")](const std::vector<std::string>& fields) {
+        return ToGeo(fields, ellipsoid, bands);
+      };
+      return Convert(rest, toGeo, in, out, err);
+    }
+    if (command == "ups") return Convert(rest, with(ToUPS), in, out, err);
+    if (command == "geo-ups") return Convert(rest, with(FromUPS), in, out, err);
+    if (command == "ecef") return Convert(rest, with(ToECEF), in, out, err);
+    if (command == "geo-ecef") return Convert(rest, with(FromECEF), in, out, err);
     if (command == "helmert") {
       if (!ellipsoidOption.empty())
         throw InputError("--ellipsoid does not apply to helmert: each datum has its own ellipsoid");
-      return Convert(rest, 5, Helmert, in, out, err);
+      return Convert(rest, Helmert, in, out, err);
     }
-    if (command == "list" && rest.size() == 1) {
+    if (command == "list") {
+      if (rest.size() != 1) throw InputError("list takes one table: ellipsoids, datums or countries");
       if (rest[0] == "ellipsoids") {
         ListEllipsoids(out);
         return 0;
@@ -258,6 +323,7 @@ int RunVekGeo(std::vector<std::string> args, std::istream& in, std::ostream& out
         ListCountries(out);
         return 0;
       }
+      throw InputError("unknown table '" + rest[0] + "' (ellipsoids, datums or countries)");
     }
     throw InputError("unknown command '" + command + "'\n" + kUsage);
   });

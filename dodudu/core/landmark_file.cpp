@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -38,9 +39,17 @@ constexpr TElementName kElementNames[] = {
     {"crossbox", TLandMarkElement::lmCrossBox},   {"spade", TLandMarkElement::lmSpade},
 };
 
-TLandMarkElement ElementOf(std::string_view value) {
+// The kind of a landmark tag: `element` when it names one of the reader's kinds; otherwise
+// `kind` when it is a whole decimal number 0..255 (our writer adds it for the kinds without a
+// name here); otherwise Cross. Files from elsewhere may carry a `kind` of their own, which
+// therefore never overrides a named element, and a `kind` that is no such number is ignored.
+TLandMarkElement KindOf(std::string_view element, std::string_view kind) {
   for (const TElementName& e : kElementNames)
-    if (SameTextAscii(value, e.Name)) return e.Kind;
+    if (SameTextAscii(element, e.Name)) return e.Kind;
+  std::uint8_t number = 0;
+  const auto [end, ec] = std::from_chars(kind.data(), kind.data() + kind.size(), number);
+  if (!kind.empty() && ec == std::errc() && end == kind.data() + kind.size())
+    return static_cast<TLandMarkElement>(number);
   return TLandMarkElement::lmCross;
 }
 
@@ -192,7 +201,7 @@ void LandMarkFromAttributes(std::string_view tagText, TLandMark& lm) {
   s.Transparent = AttributeIsTrue(a[laTransp]);
   s.Direction = AttributeInteger(a[laDir]);
   s.Length = AttributeInteger(a[laLeng]);
-  s.Kind = a[laKind].empty() ? ElementOf(a[laElement]) : static_cast<TLandMarkElement>(LowByteOf(a[laKind]));
+  s.Kind = KindOf(a[laElement], a[laKind]);
   lm.Identifier.AssignBytes(a[laId]);
   int errorPosition = 0;
   lm.Time = ScanDateTime(a[laDate], kDateFormat, TLanguage::lanEnglish, errorPosition);

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <vek/dodudu/calibration.h>
+
 #include "../support/temp_dir.h"
 #include "vekcal_run.h"
 
@@ -74,18 +76,37 @@ constexpr const char* kPixels = "0 0\n600 800\n300 400\n17 771\n599 1\n-50 900\n
 constexpr const char* kBerlin =
     "52.5,13.4,0,0\n52.0,13.4,0,800\n52.0,14.0,600,800\n52.25,13.7,300,400\n52.4,13.5,101,163\n";
 
-// Fits the points to dir/<name>.xml for the map image <image> (a BMP written beside it).
+// Fits the points to dir/<name>.xml for the map image <image> (a BMP of width × height written
+// beside it).
 std::string Fit(const TempDir& dir, const std::string& model, const std::string& csv, const std::string& image,
-                const std::vector<std::string>& extra = {}) {
-  WriteBmp(dir.Path(image), 600, 800);
+                const std::vector<std::string>& extra = {}, int width = 600, int height = 800) {
+  WriteBmp(dir.Path(image), width, height);
   const std::string cal = dir.Path(image + ".xml");
-  std::vector<std::string> args{"fit",      "--model", model,  dir.WriteFile(image + ".csv", csv), "--image", "600",
-                                "800",      "-o",      cal,    "--map",
-                                image};
+  std::vector<std::string> args{"fit",   "--model", model, dir.WriteFile(image + ".csv", csv), "--image",
+                                std::to_string(width), std::to_string(height), "-o", cal, "--map", image};
   args.insert(args.end(), extra.begin(), extra.end());
   const auto r = Vekcal(args);
   EXPECT_EQ(r.status, 0) << r.err;
   return cal;
+}
+
+// An equirectangular calibration of the "lat,lon,x,y" lines written straight to dir/<name>
+// (fit refuses points on one line, which another program may still have written).
+std::string Written(const TempDir& dir, const std::string& csv, const std::string& name) {
+  TMapCalibration cal;
+  cal.SetCalibModel(TCalibModel::cmEquiRect);
+  std::istringstream lines(csv);
+  for (std::string line; std::getline(lines, line);) {
+    double lat, lon;
+    int x, y;
+    char comma;
+    std::istringstream fields(line);
+    fields >> lat >> comma >> lon >> comma >> x >> comma >> y;
+    cal.AddCalibPoint(lat, lon, x, y);
+  }
+  const std::string file = dir.Path(name);
+  cal.SaveCalDataAsXML(file, "");
+  return file;
 }
 
 // Longitude/latitude pairs (GDAL's order) against vekcal's latitude/longitude lines.
@@ -124,7 +145,7 @@ TEST(VekcalExchange, WorldFileOfAUTMMapAgreesWithGdal) {
   TempDir dir;
   const std::string cal =
       Fit(dir, "utm", "5820000,390000,0,0\n5810000,390000,0,1000\n5810000,400000,1000,1000\n5812000,398000,801,797\n",
-          "utm.bmp", {"--zone", "33"});
+          "utm.bmp", {"--zone", "33"}, 1000, 1000);
   ASSERT_EQ(Vekcal({"export", "--world", cal}).status, 0);
   EXPECT_EQ(Shell("gdalsrsinfo -o epsg " + dir.Path("utm.prj")), "\nEPSG:32633\n\n");
   // The image's easting/northing, taken to longitude/latitude with the .prj.
@@ -135,7 +156,7 @@ TEST(VekcalExchange, WorldFileOfAUTMMapAgreesWithGdal) {
   // Another ellipsoid: a .prj on that ellipsoid.
   const std::string intl =
       Fit(dir, "utm", "5820000,390000,0,0\n5810000,390000,0,1000\n5810000,400000,1000,1000\n", "intl.bmp",
-          {"--zone", "33", "--south", "--ellipsoid", "gelInt24"});
+          {"--zone", "33", "--south", "--ellipsoid", "gelInt24"}, 1000, 1000);
   ASSERT_EQ(Vekcal({"export", "--world", intl}).status, 0);
   EXPECT_EQ(Shell("gdalsrsinfo -o proj4 " + dir.Path("intl.prj")),
             "\n+proj=utm +zone=33 +south +ellps=intl +units=m +no_defs\n\n");
@@ -236,7 +257,7 @@ TEST(VekcalExchange, ResidualsListTheWorstPointFirst) {
        "the points do not determine the model (all on one line?)\n"},
   };
   for (const auto& [points, table] : cases)
-    EXPECT_EQ(Vekcal({"residuals", Fit(dir, "equirect", points, "x.bmp")}).out,
+    EXPECT_EQ(Vekcal({"residuals", Written(dir, points, "x.xml")}).out,
               "point dx dy length(px) ground(m) leave-one-out(px)\n" + table);
 }
 
@@ -248,12 +269,12 @@ TEST(VekcalExchange, BadRequestsGiveAMessageAndStatus2) {
                                "52.4,13.5,101,163\n52.1,13.9,500,650\n",
                                "q.bmp");
   const std::string noMapImage = dir.Path("gone.xml");
-  ASSERT_EQ(Vekcal({"fit", "--model", "equirect", dir.WriteFile("g.csv", kBerlin), "--image", "6", "8", "-o",
+  ASSERT_EQ(Vekcal({"fit", "--model", "equirect", dir.WriteFile("g.csv", kBerlin), "--image", "600", "800", "-o",
                     noMapImage, "--map", "gone.png"})
                 .status,
             0);
   const std::string noMap = dir.Path("nomap.xml");
-  ASSERT_EQ(Vekcal({"fit", "--model", "equirect", dir.WriteFile("n.csv", kBerlin), "--image", "6", "8", "-o", noMap})
+  ASSERT_EQ(Vekcal({"fit", "--model", "equirect", dir.WriteFile("n.csv", kBerlin), "--image", "600", "800", "-o", noMap})
                 .status,
             0);
   const std::pair<std::vector<std::string>, std::string> cases[] = {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "../support/temp_dir.h"
@@ -126,6 +127,83 @@ TEST(Vekcal, BadInputGivesAMessageAndStatus2) {
     EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+}
+
+// A calibration file of one block with the given model and points "[lat,lon,x,y] ...".
+std::string CalibrationFile(const std::string& model, int count, const std::string& points) {
+  return "<dodudu sig=\"VERIRorar\" vers=\"1.0\" id=\"x\" model=\"" + model + "\">\r\n<calquads npoints=\"" +
+         std::to_string(count) + "\">\r\n" + points + "\r\n</calquads>\r\n</dodudu>\r\n";
+}
+
+// A calibration that cannot convert (too few points for its model, points on one line) would
+// give every pixel the same position: the tools say so and exit with status 2.
+TEST(Vekcal, UnusableCalibrationsAreRefused) {
+  TempDir dir;
+  const std::string five =
+      "[52.5,13.4,0,0] [52.0,13.4,0,800] [52.0,14.0,600,800] [52.5,14.0,600,0] [52.25,13.7,300,400]";
+  struct Case {
+    std::string file, reason;
+  };
+  const Case cases[] = {
+      {CalibrationFile("equirect", 2, "[52.5,13.4,0,0] [52.0,14.0,600,800]"),
+       "the equirect model needs at least 3 calibration points, it has 2"},
+      {CalibrationFile("biquadraticpn", 5, five),
+       "the biquadraticpn model needs at least 6 calibration points, it has 5"},
+      {CalibrationFile("conicconformal", 0, ""),
+       "the conicconformal model needs at least 3 calibration points, it has 0"},
+      {CalibrationFile("equirect", 3, "[52.5,13.4,0,0] [52.0,13.9,100,100] [51.0,13.0,200,200]"),
+       "the pixels of the calibration points lie on one line"},
+      {CalibrationFile("equirect", 3, "[52.5,13.4,0,0] [52.5,13.4,0,0] [52.5,13.4,0,0]"),
+       "the pixels of the calibration points lie on one line"},
+      {CalibrationFile("equirect", 3, "[52,13,0,0] [53,14,100,0] [54,15,0,100]"),
+       "the latitudes and longitudes of the calibration points lie on one line"},
+      {CalibrationFile("millercylindrical", 3, "[52,13,0,0] [52,14,100,0] [52,15,0,100]"),
+       "the calibration points share one latitude or one longitude"},
+      {"<dodudu sig=\"VERIRorar\" id=\"x\" model=\"undefined\">\r\n</dodudu>\r\n", "it has no calibration model"},
+  };
+  for (const Case& c : cases) {
+    const std::string cal = dir.WriteFile("bad.xml", c.file);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"px2geo", cal, "300", "400"},
+          std::vector<std::string>{"geo2px", cal, "52.2", "13.5"}, std::vector<std::string>{"px2geo", cal}}) {
+      const ToolRun r = Vekcal(args, "1 2\n");
+      EXPECT_EQ(r.status, 2) << c.reason;
+      EXPECT_TRUE(r.out.empty()) << r.out;
+      EXPECT_NE(r.err.find("bad.xml: the calibration is not usable: " + c.reason), std::string::npos) << r.err;
+    }
+    const ToolRun info = Vekcal({"info", cal});  // describes what it read, then refuses
+    EXPECT_EQ(info.status, 2) << c.reason;
+    EXPECT_NE(info.out.find("model "), std::string::npos);
+    EXPECT_NE(info.err.find(c.reason), std::string::npos) << info.err;
+  }
+}
+
+// fit checks its input and its result before it writes anything.
+TEST(Vekcal, FitRefusesBadPointsAndSingularFits) {
+  TempDir dir;
+  const std::string cal = dir.Path("out.xml");
+  struct Case {
+    std::string model, points, reason;
+  };
+  const Case cases[] = {
+      {"equirect", "52,13,5,5\n52,13,5,5\n52,13,5,5\n", "the pixels of the calibration points lie on one line"},
+      {"conic", "52,13,0,0\n51,13,0,100\n50,13,0,200\n49,13,0,300\n", "lie on one line"},
+      {"equirect", "1e300,13,0,0\n52,14,100,0\n51,13,0,100\n", "point 1: latitude outside -90..90"},
+      {"equirect", "52,1e300,0,0\n52,14,100,0\n51,13,0,100\n", "point 1: longitude outside -360..360"},
+      {"equirect", "52,13,0,0\n52,14,1000,0\n51,13,0,100\n", "point 2: pixel 1000 0 outside the image"},
+      {"equirect", "52,13,0,0\n52,14,100,0\n51,13,0,-1\n", "point 3: pixel 0 -1 outside the image"},
+      {"utm", "5800000,400000,0,0\n5798000,-1,0,100\n5798000,402000,100,100\n", "point 2: easting outside"},
+      {"biquadratic", "0,0,0,0\n1,1,10,10\n2,2,20,20\n3,3,30,30\n4,4,40,40\n5,5,50,50\n", "lie on one line or conic"},
+  };
+  for (const Case& c : cases) {
+    const std::string points = dir.WriteFile("p.csv", c.points);
+    std::vector<std::string> args = {"fit", "--model", c.model, points, "--image", "600", "800", "-o", cal};
+    if (c.model == "utm") args.insert(args.end(), {"--zone", "33"});
+    const ToolRun r = Vekcal(args);
+    EXPECT_EQ(r.status, 2) << c.reason;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(cal)) << c.reason;
   }
 }
 

@@ -36,11 +36,70 @@ TEST(Vekgeo, ConvertsOnTheCommandLine) {
 }
 
 TEST(Vekgeo, BatchConvertsGoodLinesAndNamesBadOnes) {
-  const ToolRun r = Vekgeo({"utm"}, "48.2 16.37\n\n# comment\n91 0\n-10,20\nabc 1\n");
+  const ToolRun r = Vekgeo({"utm"}, "48.2 16.37\n\n# comment\n91 0\n-10, 20\nabc 1\n-10.0,20\n");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "33 U 601799.146 5339437.154\n34 L 390399.227 8894421.411\n");
+  EXPECT_EQ(r.out, "33 U 601799.146 5339437.154\n34 L 390399.227 8894421.411\n34 L 390399.227 8894421.411\n");
   EXPECT_NE(r.err.find("line 4: latitude 91 is outside -90..90"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("line 6: latitude: not a number: 'abc'"), std::string::npos) << r.err;
+}
+
+// A comma between digits in a line without a decimal point reads as a decimal comma or as a
+// separator: such a line is refused, not guessed.
+TEST(Vekgeo, AmbiguousCommasAreRefused) {
+  const ToolRun r = Vekgeo({"utm"}, "48,2\n48,2 16,37\n48, 2\n48.0,2\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "31 U 425404.888 5316784.009\n31 U 425404.888 5316784.009\n") << r.err;
+  EXPECT_NE(r.err.find("line 1: ambiguous comma in '48,2'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 2: ambiguous comma"), std::string::npos) << r.err;
+}
+
+// A grid position is checked by where it lands: not a valid latitude, or far outside its zone,
+// is a bad line with the reason.
+TEST(Vekgeo, GridPositionsOutsideTheirZoneAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{{"geo", "33", "N", "500000", "10000000"}, "gives no valid latitude (90.018)"},
+        Case{{"geo", "33", "N", "1000000", "10000000"}, "gives no valid latitude"},
+        Case{{"geo", "33", "N", "1000000", "8000000"}, "degrees from the zone's central meridian (at most 6)"},
+        Case{{"geo", "--band", "33", "U", "500000", "4000000"}, "outside its band (48..56)"},
+        Case{{"geo", "33U", "500000", "4000000"}, "outside its band (48..56)"},
+        Case{{"geo", "--band", "33", "Z", "500000", "4000000"}, "band must be a letter C..X"},
+        Case{{"geo", "33", "U", "500000", "4000000"}, "'U' is a band letter, not a hemisphere"},
+        Case{{"ups", "0", "0"}, "outside the polar caps of UPS"},
+        Case{{"ups", "83.4", "0"}, "outside the polar caps of UPS"},
+        Case{{"geo-ups", "N", "0", "0"}, "outside the polar caps of UPS"}}) {
+    const ToolRun r = Vekgeo(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[1];
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+  }
+  // 1 000 000 m east at the equator lies 4.5° from the meridian, inside the widest zones.
+  EXPECT_EQ(Vekgeo({"geo", "33", "north", "1000000", "1"}).status, 0);
+  EXPECT_EQ(Vekgeo({"geo", "33", "south", "900000", "9000000"}).status, 0);
+  EXPECT_EQ(Vekgeo({"ups", "-79.5", "0"}).status, 0);
+  EXPECT_EQ(Vekgeo({"ups", "83.5", "0"}).status, 0);
+}
+
+// utm prints ZONE BAND EASTING NORTHING; geo --band (or a zone with its band glued) reads that
+// back, so the pipe gives the input again, also in band S (northern) and band N (northern).
+TEST(Vekgeo, UtmOutputReadsBackWithBands) {
+  const std::string positions = "36 15\n-33.9 18.4\n1 2\n48.2 16.37\n-79.9 -170\n83.9 30\n";
+  const ToolRun grid = Vekgeo({"utm"}, positions);
+  ASSERT_EQ(grid.status, 0) << grid.err;
+  EXPECT_EQ(grid.out.substr(0, 5), "33 S ");
+  const ToolRun back = Vekgeo({"geo", "--band"}, grid.out);
+  ASSERT_EQ(back.status, 0) << back.err;
+  std::istringstream expected(positions), got(back.out);
+  for (double lat, lon, gotLat, gotLon; expected >> lat >> lon;) {
+    ASSERT_TRUE(got >> gotLat >> gotLon);
+    EXPECT_NEAR(gotLat, lat, 1e-7);
+    EXPECT_NEAR(gotLon, lon, 1e-7);
+  }
+  EXPECT_EQ(Vekgeo({"geo", "33U", "601799.146", "5339437.154"}).out,
+            Vekgeo({"geo", "33", "N", "601799.146", "5339437.154"}).out);
 }
 
 TEST(Vekgeo, RejectsBadArguments) {
@@ -51,6 +110,7 @@ TEST(Vekgeo, RejectsBadArguments) {
                                                                 {"geo", "33", "X", "500000", "0"},
                                                                 {"utm", "1", "2", "--ellipsoid", "gelMoon"},
                                                                 {"utm", "1", "2", "--ellipsoid"},
+                                                                {"utm", "1", "2", "--ellipsoid="},
                                                                 {"frobnicate"},
                                                                 {"--ellipsoid", "gelWGS84"}}) {
     const ToolRun r = Vekgeo(args);
@@ -79,6 +139,8 @@ TEST(Vekgeo, PolarAndEarthCentredConversions) {
       {{"geo-ups", "S", "2000000", "2000000"}, "-90.000000000 0.000000000\n"},
       {{"ecef", "0", "0", "0"}, "6378137.0000 0.0000 0.0000\n"},
       {{"ecef", "0", "0", "0", "--ellipsoid", "gelInt24"}, "6378388.0000 0.0000 0.0000\n"},
+      {{"ecef", "0", "-180", "0"}, "-6378137.0000 0.0000 0.0000\n"},  // no "-0.0000"
+      {{"ecef", "-90", "-90", "0"}, "0.0000 0.0000 -6356752.3142\n"},
       {{"geo-ecef", "0", "0", "6356762.314245"}, "90.000000000 0.000000000 10.0000\n"},
       {{"geo-ecef", "-6378137", "0", "0"}, "0.000000000 180.000000000 0.0000\n"},
       {{"helmert", "269", "269", "45", "10", "100"}, "45.000000000 10.000000000 100.0000\n"},
@@ -134,12 +196,19 @@ TEST(Vekgeo, RejectsBadPolarAndDatumArguments) {
                                              {"helmert", "1", "2", "3", "4"},
                                              {"helmert", "1.5", "2", "3", "4", "5"},
                                              {"helmert", "1", "2", "3", "4", "5", "--ellipsoid", "1"},
-                                             {"list", "planets"}}) {
+                                             {"list", "planets"},
+                                             {"list"}}) {
     const ToolRun r = Vekgeo(args);
     EXPECT_EQ(r.status, 2) << args[0] << ' ' << args.size();
     EXPECT_FALSE(r.err.empty());
     EXPECT_TRUE(r.out.empty());
   }
+}
+
+TEST(Vekgeo, NamesTheUnknownTable) {
+  const ToolRun r = Vekgeo({"list", "foo"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "vekgeo: unknown table 'foo' (ellipsoids, datums or countries)\n");
 }
 
 TEST(Vekgeo, ListsDatumsAndCountries) {

@@ -89,6 +89,32 @@ TEST(ConicFit, FindsTheApexOfALambertMap) {
   EXPECT_EQ(y, RoundInt(c[1] - (-0.5 - c[3]) / c[2]));
 }
 
+// The inverse rounds the row to the nearest pixel first and takes the column from that rounded
+// row; the positions include rows whose fraction is .5 or more and columns that the rounded row
+// moves, where truncation or the unrounded row would give other pixels.
+TEST(ConicFit, InversePixelsRoundTheRowFirst) {
+  const SyntheticMap m = testing::LambertMap();
+  TMapCalibration cal;
+  Calibrate(cal, m, TCalibModel::cmConicConformal, testing::GridPixels(m, 5, 5));
+  const auto& c = cal.ConicPars();
+  int roundedUp = 0, movedColumns = 0;
+  for (double lat = 46.05; lat < 50; lat += 0.37) {
+    for (double lon = 10.1; lon < 16; lon += 0.53) {
+      const double t = std::tan((lon - c[5]) / c[4]);
+      const double row = c[1] + (lat - c[3]) / c[2] / std::sqrt(t * t + 1);
+      const long y = std::lround(row), x = std::lround(c[0] + (static_cast<double>(y) - c[1]) * t);
+      roundedUp += row - std::floor(row) >= 0.5;
+      movedColumns += x != std::lround(c[0] + (row - c[1]) * t);
+      std::int32_t px = 0, py = 0;
+      ASSERT_TRUE(cal.CalcPixelCoords(lat, lon, px, py));
+      EXPECT_EQ(py, y) << lat << ' ' << lon;
+      EXPECT_EQ(px, x) << lat << ' ' << lon;
+    }
+  }
+  EXPECT_GT(roundedUp, 0);
+  EXPECT_GT(movedColumns, 0);
+}
+
 TEST(ConicFit, NeedsThreePointsAndSkipsTheApexRowInTheLongitudeFit) {
   TMapCalibration cal;
   cal.SetCalibModel(TCalibModel::cmConicConformal);

@@ -115,6 +115,17 @@ TEST(LandMarkFile, AttributeValues) {
         Element{"triangle", TLandMarkElement::lmTriangle}, Element{"Circle", TLandMarkElement::lmCircle},
         Element{"User-Defined", TLandMarkElement::lmCross}, Element{"", TLandMarkElement::lmCross}})
     EXPECT_EQ(ReadOne(std::string("element=\"") + e.value + "\"").SymbolProps.Kind, e.kind) << e.value;
+  // `kind` counts only where `element` names no kind, and only as a whole number 0..255.
+  for (const Element& e :
+       {Element{"element=\"Square\" kind=\"5\"", TLandMarkElement::lmSquare},
+        Element{"kind=\"5\" element=\"Spade\"", TLandMarkElement::lmSpade},
+        Element{"element=\"Plus\" kind=\"0\"", TLandMarkElement::lmPlus},
+        Element{"element=\"User-Defined\" kind=\"9\"", TLandMarkElement::lmUserDef},
+        Element{"kind=\"200\"", static_cast<TLandMarkElement>(200)},
+        Element{"element=\"Plus\" kind=\"x\"", TLandMarkElement::lmCross},
+        Element{"kind=\"5x\"", TLandMarkElement::lmCross}, Element{"kind=\"-1\"", TLandMarkElement::lmCross},
+        Element{"kind=\"256\"", TLandMarkElement::lmCross}, Element{"kind=\"\"", TLandMarkElement::lmCross}})
+    EXPECT_EQ(ReadOne(e.value).SymbolProps.Kind, e.kind) << e.value;
 
   struct Flag {
     const char* value;
@@ -132,6 +143,26 @@ TEST(LandMarkFile, AttributeValues) {
   };
   for (const Styles& s : {Styles{"0101", 0b1010}, Styles{"1", 0b0001}, Styles{"11111", 0b1111}, Styles{"x1", 0b0010}})
     EXPECT_EQ(ReadOne(std::string("capfst=\"") + s.value + "\"").Caption.FontStyles.Bits, s.bits) << s.value;
+}
+
+// Writers that do not escape quotes leave unpaired ones; such a value costs its own landmark's
+// attributes from there on, never the landmarks that follow.
+TEST(LandMarkFile, AnUnpairedQuoteCostsNoOtherLandmark) {
+  for (const char* bad :
+       {"<landmark lat=\"1\" captext=\"a\"b\" usertag=\"7\" />",
+        "<landmark lat=\"1\" captext=\"a\"b\" usertag=\"7\" /> <!-- -->", "<landmark lat=\"1 usertag=\"7\" />"}) {
+    TempDir dir;
+    const std::string name = dir.WriteFile("q.xml", std::string("<gmlandmarks sig=\"VERIRorar\">\r\n") + bad +
+                                                        "\r\n<landmark lat=\"2\" long=\"3\" />\r\n"
+                                                        "<landmark lat=\"4\" />\r\n</gmlandmarks>\r\n");
+    TLandMarkList list;
+    ASSERT_TRUE(list.LoadLandMarks(name, "")) << bad;
+    ASSERT_EQ(list.NumLandMarks(), 3) << bad;
+    EXPECT_EQ(list.GetLandMarkData(2).Latitude, 2) << bad;
+    EXPECT_EQ(list.GetLandMarkData(2).Longitude, 3) << bad;
+    EXPECT_EQ(list.GetLandMarkData(3).Latitude, 4) << bad;
+  }
+  EXPECT_EQ(ReadOne("lat=\"1\" captext=\"a\"b\" usertag=\"7\"").Latitude, 1);  // attributes before it stay
 }
 
 TEST(LandMarkFile, TheThousandAndFirstLandmarkRaisesTheCapacity) {

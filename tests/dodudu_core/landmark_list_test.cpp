@@ -263,6 +263,14 @@ TEST(LandMarkList, RemoveLastAndRemoveAll) {
   f.list.RemoveLastLandMark();  // repaints even when empty
   EXPECT_EQ(f.repaints, 1);
   f.Add({{0, 0}, {1, 1}, {2, 2}}, {1, 2, 1});
+  f.Watch({3});
+  f.list.SetHighLM(1);
+  f.repaints = 0;
+  f.list.RemoveLastLandMark();  // vetoed: nothing removed, yet the highlight is reset and it repaints
+  EXPECT_EQ(f.Tags(), (Tags{1, 2, 3}));
+  EXPECT_EQ(f.asked, (std::vector<std::pair<TLandMarkAction, std::int32_t>>{{TLandMarkAction::lmaRemove, 3}}));
+  EXPECT_EQ(f.list.HighLightLandMark(), 0);
+  EXPECT_EQ(f.repaints, 1);
   f.Watch();
   f.list.RemoveLastLandMark();
   EXPECT_EQ(f.Tags(), (Tags{1, 2}));

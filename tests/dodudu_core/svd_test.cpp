@@ -29,11 +29,28 @@ TMatrix Random(std::int32_t cols, std::int32_t rows, std::mt19937_64& rng) {
   return a;
 }
 
+// Matrices whose reduction meets zeros: a zero first column (a zero on the bidiagonal's diagonal
+// above a non-zero superdiagonal, which has to be rotated away), equal columns, a zero matrix, a
+// diagonal with a zero in the middle.
+std::vector<TMatrix> Structured() {
+  std::vector<TMatrix> out;
+  TMatrix zeroColumn(3, 4), equalColumns(3, 5), zero(2, 3), diagonal(4, 4);
+  for (std::int32_t r = 1; r <= 4; ++r) zeroColumn.SetVal(2, r, r), zeroColumn.SetVal(3, r, r * r - 3);
+  for (std::int32_t r = 1; r <= 5; ++r)
+    equalColumns.SetVal(1, r, r), equalColumns.SetVal(2, r, r), equalColumns.SetVal(3, r, 7 - r);
+  for (std::int32_t i = 1; i <= 4; ++i) diagonal.SetVal(i, i, i == 2 ? 0 : -i);
+  for (const TMatrix* m : {&zeroColumn, &equalColumns, &zero, &diagonal}) out.push_back(*m);
+  return out;
+}
+
 TEST(SVD, FactorsIntoOrthogonalPartsAndNonNegativeValues) {
   FeedbackGuard guard;
   std::mt19937_64 rng(7);
-  for (const auto& [cols, rows] : {std::pair{3, 3}, {3, 10}, {6, 6}, {6, 40}, {1, 5}}) {
-    const TMatrix a = Random(cols, rows, rng);
+  std::vector<TMatrix> cases = Structured();
+  for (const auto& [cols, rows] : {std::pair{3, 3}, {3, 10}, {6, 6}, {6, 40}, {1, 5}})
+    cases.push_back(Random(cols, rows, rng));
+  for (const TMatrix& a : cases) {
+    const std::int32_t cols = a.NrOfColumns(), rows = a.NrOfRows();
     TMatrix u = a, v;
     TVector w;
     ASSERT_TRUE(SVDecompose(u, w, v));

@@ -158,6 +158,26 @@ TEST(SymbolRepository, QuoteInANameIsStoredAsAnApostrophe) {
   EXPECT_EQ(back.GetValues(1), s);
 }
 
+// Writers that do not escape quotes leave unpaired ones; such a value costs its own symbol's
+// attributes from there on, never the symbols that follow.
+TEST(SymbolRepository, AnUnpairedQuoteCostsNoOtherSymbol) {
+  for (const char* bad : {"<symbol element=\"Square\" name=\"a\"b\" category=\"1\" />",
+                          "<symbol element=\"Square\" name=\"ab category=\"1\" />"}) {
+    TempDir dir;
+    const std::string name =
+        dir.WriteFile("q.xml", std::string("<lmsymbols sig=\"VERIRorar\">\r\n") + bad +
+                                   "\r\n<symbol element=\"Spade\" category=\"2\" />\r\n"
+                                   "<symbol element=\"Circle\" category=\"3\" />\r\n</lmsymbols>\r\n");
+    TSymbolRepository repo;
+    ASSERT_TRUE(repo.LoadFromFile(name, "")) << bad;
+    ASSERT_EQ(repo.NumEntries(), 3) << bad;
+    EXPECT_EQ(repo.GetValues(1).Properties.Kind, TLandMarkElement::lmSquare) << bad;
+    EXPECT_EQ(repo.GetValues(2).Category, 2) << bad;
+    EXPECT_EQ(repo.GetValues(2).Properties.Kind, TLandMarkElement::lmSpade) << bad;
+    EXPECT_EQ(repo.GetValues(3).Category, 3) << bad;
+  }
+}
+
 TEST(SymbolRepository, ManySymbols) {
   TSymbolRepository repo;
   repo.SetNEntries(2500);

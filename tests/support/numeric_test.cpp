@@ -12,31 +12,40 @@
 namespace vek {
 namespace {
 
-TEST(Round125, NearestByRatio) {
+TEST(Round125, NearestByPlainDistance) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     double x, expected;
   };
   for (const Case& c : std::vector<Case>{
            {1, 1},
-           {1.41, 1},
-           {1.42, 2},  // above √2
-           {3.16, 2},
-           {3.17, 5},  // above √10
-           {7.07, 5},
-           {7.08, 10},  // above √50
+           {1.45, 1},  // above √2, but nearer to 1 than to 2
+           {1.4999999999999998, 1},
+           {1.5, 2},  // ties go up
+           {3.3, 2},  // above √10
+           {3.4999999999999996, 2},
+           {3.5, 5},
+           {7.2, 5},  // above √50
+           {7.4999999999999991, 5},
+           {7.5, 10},
+           {0.0072, 0.005},
+           {0.015, 0.02},  // a decimal tie goes up although the Double of 0.015 lies below it
+           {0.035, 0.05},
+           {0.075, 0.1},
            {150, 200},
            {12345, 10000},
            {0.03, 0.02},
-           {0.0032, 0.005},
+           {0.0032, 0.002},
            {6e-5, 5e-5},
            {0.9999999999999999, 1},
            {9e22, 1e23},
-           {3.3e-200, 5e-200},
+           {3.3e-200, 2e-200},
            {1e308, 1e308},
+           {1.4e308, 1e308},
            {std::numeric_limits<double>::max(), 1e308},
            {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::denorm_min()},
            {-3.5, -5},
+           {-1.45, -1},
            {0, 0},
            {inf, inf},
        }) {

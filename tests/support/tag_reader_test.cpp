@@ -12,10 +12,9 @@ namespace vek {
 namespace {
 
 // The shared tag table of the calibration, landmark and symbol files.
-const std::array<std::string, 16> kTags = {"dodudu",   "/dodudu",   "calline",    "corners",
-                                           "resolution", "gmlandmarks", "/gmlandmarks", "landmark",
-                                           "calquads", "lmsymbols", "/lmsymbols", "symbol",
-                                           "utmzone",  "utmsouth",  "ellipsoid",  "invalidtag"};
+const std::array<std::string, 16> kTags = {
+    "dodudu",   "/dodudu",   "calline",    "corners", "resolution", "gmlandmarks", "/gmlandmarks", "landmark",
+    "calquads", "lmsymbols", "/lmsymbols", "symbol",  "utmzone",    "utmsouth",    "ellipsoid",    "invalidtag"};
 constexpr int kEnd = 15;
 
 struct Tag {
@@ -70,9 +69,11 @@ TEST(TagReader, TableOfAwkwardInputsGivesTheSameInBothForms) {
       {"content keeps line ends, unknown end tag skipped", "<utmzone>33\r\n</utmzone>\r\n", {{12, "", "33\r\n"}}},
       {"empty element", "<landmark lat=\"1\" long=\"2\" />\r\n", {{7, "lat=\"1\" long=\"2\" /", "\r\n"}}},
       {"empty element without blank", "<landmark/>", {{7, "/", ""}}},
-      {"tag across lines", "<calline type=\"parallel\"\r\n\tvalue=\"1\"\r\nnpoints=\"3\">\r\n[1,2] \r\n</calline>",
+      {"tag across lines",
+       "<calline type=\"parallel\"\r\n\tvalue=\"1\"\r\nnpoints=\"3\">\r\n[1,2] \r\n</calline>",
        {{2, "type=\"parallel\"   value=\"1\"  npoints=\"3\"", "\r\n[1,2] \r\n"}}},
       {"comment containing tags", "<!-- <dodudu> a > b --><corners>c</corners>", {{3, "", "c"}}},
+      {"comment containing ->", "<!-- a -> <dodudu> b --><corners>c</corners>", {{3, "", "c"}}},
       {"comment with dashes", "<!-- x -- y ---><resolution>1.5</resolution>", {{4, "", "1.5"}}},
       {"shortest comment", "<!----><utmzone>7", {{12, "", "7"}}},
       {"not closed by its own dashes", "<!--><utmzone>7--><utmsouth>TRUE", {{13, "", "TRUE"}}},
@@ -80,14 +81,25 @@ TEST(TagReader, TableOfAwkwardInputsGivesTheSameInBothForms) {
       {"doctype", "<!DOCTYPE dodudu><dodudu>", {{0, "", ""}}},
       {"quoted > in attributes", "<dodudu caption=\"a>b\" map=\"m\">c", {{0, "caption=\"a>b\" map=\"m\"", "c"}}},
       {"CR LF TAB in quotes become blanks", "<dodudu caption=\"a\r\n\tb\">", {{0, "caption=\"a   b\"", ""}}},
+      {"unpaired quote: the tag ends at its line's last '>'",
+       "<utmzone a=\"x\"y\" />\r\n<utmsouth>T",
+       {{12, "a=\"x\"y\" /", "\r\n"}, {13, "", "T"}}},
+      {"unclosed quote", "<utmzone a=\"5 b=\"2\"/> \r\n<utmsouth>T", {{12, "a=\"5 b=\"2\"/", "\r\n"}, {13, "", "T"}}},
+      {"the rest of such a line is dropped",
+       "<utmzone a=\"x>3<dodu\r\n<utmsouth>T",
+       {{12, "a=\"x", "\r\n"}, {13, "", "T"}}},
+      {"quoted '>' and a line break in the same value", "<utmzone a=\"x>y\r\nz\">c", {{12, "a=\"x", "\r\nz\">c"}}},
+      {"quoted '>', then the tag goes on over the next line",
+       "<utmzone a=\"x>y\" \r\nb=\"1\">c",
+       {{12, "a=\"x>y\"   b=\"1\"", "c"}}},
       {"end inside a tag", "<utmzone>5<dodudu caption=\"x\"", {{12, "", "5"}}},
       {"end inside quotes", "<utmzone>5<dodudu caption=\"x>", {{12, "", "5"}}},
       {"end inside a comment", "<utmzone>5<!-- <dodudu>", {{12, "", "5"}}},
       {"unknown tags skipped with content", "<foo>skip</foo><utmzone a=1>7<bar>no", {{12, "a=1", "7"}}},
-      {"letter case of names", "<DoDuDu>x</DODUDU><ELLIPSOID>gelWGS84</Ellipsoid>",
+      {"letter case of names",
+       "<DoDuDu>x</DODUDU><ELLIPSOID>gelWGS84</Ellipsoid>",
        {{0, "", "x"}, {1, "", ""}, {14, "", "gelWGS84"}}},
-      {"slash ends the name only after its first character", "</gmlandmarks><symbol/x>",
-       {{6, "", ""}, {11, "/x", ""}}},
+      {"slash ends the name only after its first character", "</gmlandmarks><symbol/x>", {{6, "", ""}, {11, "/x", ""}}},
       {"leading blanks of attributes removed, trailing kept", "<symbol   a=\"1\"  >", {{11, "a=\"1\"  ", ""}}},
       {"blank after < gives an empty name", "< dodudu>x<utmzone>", {{12, "", ""}}},
       {"< inside a tag is ordinary", "<utmzone a<b>c", {{12, "a<b", "c"}}},
@@ -143,7 +155,8 @@ TEST(TagReader, EndOfInputLeavesTheInputAtItsEnd) {
 
 TEST(TagReader, LineReadingAfterATagSeesTheNextTag) {
   const std::string in =
-      "<gmlandmarks sig=\"VERIRorar\" id=\"n\">\r\n<landmark lat=\"1\"/>\r\n<landmark lat=\"2\"/>\r\n</gmlandmarks>\r\n";
+      "<gmlandmarks sig=\"VERIRorar\" id=\"n\">\r\n<landmark lat=\"1\"/>\r\n<landmark "
+      "lat=\"2\"/>\r\n</gmlandmarks>\r\n";
   testing::TempDir dir;
   TTextFile f;
   ASSERT_TRUE(f.OpenRead(dir.WriteFile("lm.xml", in)));

@@ -17,12 +17,14 @@ inline void ExChange(double& a, double& b) { std::swap(a, b); }
 /// Swaps the values of a and b.
 inline void ExChange(std::int32_t& a, std::int32_t& b) { std::swap(a, b); }
 
-/// The value of the series 1, 2, 5 × 10ⁿ (n any integer) nearest to x by ratio, i.e. on a
-/// logarithmic scale: x between √2·10ⁿ and √10·10ⁿ gives 2·10ⁿ, up to √50·10ⁿ gives 5·10ⁿ,
-/// up to √200·10ⁿ gives 10ⁿ⁺¹ (a value exactly on such a bound goes up). The result is the
-/// Double nearest to the decimal value, as a decimal literal gives it (Round125(0.03) == 0.02).
-/// Negative x gives −Round125(−x); 0 gives 0; non-finite x is returned as it is. Beyond
-/// √2·10³⁰⁸, where 2·10³⁰⁸ exceeds the Double range, the result is 10³⁰⁸.
+/// The value of the series 1, 2, 5 × 10ⁿ (n any integer) nearest to x by plain distance:
+/// below 1.5·10ⁿ gives 10ⁿ, below 3.5·10ⁿ gives 2·10ⁿ, below 7.5·10ⁿ gives 5·10ⁿ, else 10ⁿ⁺¹
+/// (1.45 → 1, 3.3 → 2, 7.2 → 5, 0.0072 → 0.005). A tie goes up (1.5 → 2, 0.035 → 0.05): the
+/// midpoints are compared as the Doubles of their decimals, so a decimal literal on a midpoint
+/// counts as the tie it reads as. The result is the Double nearest to the decimal value, as a
+/// literal gives it (Round125(0.03) == 0.02). Negative x gives −Round125(−x); 0 gives 0;
+/// non-finite x is returned as it is. From 1.5·10³⁰⁸ on, where 2·10³⁰⁸ exceeds the Double range,
+/// the result is 10³⁰⁸.
 double Round125(double x);
 
 /// True with probability p: never for p ≤ 0 (or NaN), always for p ≥ 1, otherwise when a

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +148,9 @@ class TFileStream : public TStream {
   [[noreturn]] void RaiseError(const char* what, int err) const;
   void FlushWrite();
   void WriteAt(std::int64_t offset, const std::uint8_t* data, std::size_t count);
+  // The buffer, allocated (not zeroed) at the first buffered read or write: opening a file to
+  // read a few records, or only its size, costs no 64 KiB allocation and clearing.
+  std::uint8_t* Buffer();
 
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
@@ -154,11 +158,11 @@ class TFileStream : public TStream {
   int FHandle = -1;
   bool FWritable = false;
   std::int64_t FPosition = 0;
-  std::int64_t FFileSize = 0;  // size of the file on disk (without pending bytes)
-  std::vector<std::uint8_t> FBuffer;
-  std::int64_t FBufStart = 0;  // file offset of FBuffer[0]
-  std::size_t FBufLen = 0;     // valid bytes in FBuffer
-  bool FDirty = false;         // FBuffer holds bytes not yet written (else read-ahead)
+  std::int64_t FFileSize = 0;               // size of the file on disk (without pending bytes)
+  std::unique_ptr<std::uint8_t[]> FBuffer;  // kBufferSize bytes once allocated by Buffer()
+  std::int64_t FBufStart = 0;               // file offset of FBuffer[0]
+  std::size_t FBufLen = 0;                  // valid bytes in FBuffer
+  bool FDirty = false;                      // FBuffer holds bytes not yet written (else read-ahead)
 };
 
 /// Writes text (its bytes as they are) followed by CR LF. Raises like WriteBuffer.

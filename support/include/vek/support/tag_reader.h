@@ -13,7 +13,11 @@
 //  3. Otherwise a tag runs from '<' to the first '>' that is not inside a double-quoted
 //     attribute value (a '"' opens and the next '"' closes such a value; single quotes are
 //     ordinary characters; a '<' inside a tag is an ordinary character). Inside a tag CR, LF
-//     and TAB become blanks, so a tag may span lines.
+//     and TAB become blanks, so a tag may span lines. One bound keeps an unpaired quote
+//     (`captext="a"b"`, `lat="5` — the files' writers do not escape quotes) from swallowing
+//     the rest of the input: when a '>' inside quotes lies on the line the tag began on and
+//     that line ends inside quotes, the tag ends at the line's last '>', and the text after
+//     it up to the line break (which holds no '>', so no whole tag) is dropped.
 //  4. The tag's name is its text after '<' up to the first blank, the closing '>' or a '/'
 //     that is not the name's first character: "</dodudu>" has the name "/dodudu",
 //     "<landmark/>" and "<landmark lat="1"/>" the name "landmark", "< a>" the empty name.

@@ -31,13 +31,20 @@ double ParseNumber(std::string_view text, std::string_view what);
 std::int32_t ParseInteger(std::string_view text, std::string_view what);
 
 /// The value in fixed-point notation with `decimals` digits after a '.', independent of the locale.
+/// A value that rounds to zero has no sign ("0.0000", not "-0.0000").
 std::string FormatFixed(double value, int decimals);
 
 /// Splits a line into fields separated by blanks, tabs or commas (empty fields are dropped).
 std::vector<std::string> SplitFields(std::string_view line);
 
+/// Raises InputError for a line whose commas may be decimal commas: a comma with a digit on both
+/// sides ("48,2") in a line without a '.'. Such a line reads as one decimal or as two fields;
+/// refusing it is safer than a guess. "48, 2", "48.0,2" and "48 2" are not ambiguous.
+void CheckCommas(std::string_view line);
+
 /// Converts standard input line by line: each line's fields go to `convert`, whose result is
-/// written as one output line. Empty lines and lines starting with '#' are skipped. A line that
+/// written as one output line; an ambiguous line (CheckCommas) is a bad line. Empty lines and
+/// lines starting with '#' are skipped. A line that
 /// raises InputError or EVEKError (any std::runtime_error) gets "line N: <message>" on `err` and no output line; the
 /// remaining lines are still converted. Returns 0, or ExitBadInput if any line was bad.
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& err,
@@ -60,6 +67,10 @@ int RunTool(std::string_view tool, std::string_view usage, std::vector<std::stri
 /// Removes an option with a value ("--name VALUE" or "--name=VALUE") from args and returns the
 /// value, or an empty string when absent. Raises InputError when the value is missing.
 std::string TakeOption(std::vector<std::string>& args, std::string_view name);
+
+/// TakeOption for an option that has no empty value: "--name=" or "--name ''" raises InputError
+/// "--name needs a value".
+std::string TakeNonEmptyOption(std::vector<std::string>& args, std::string_view name);
 
 /// Removes a flag ("--name") from args and tells whether it was there.
 bool TakeFlag(std::vector<std::string>& args, std::string_view name);

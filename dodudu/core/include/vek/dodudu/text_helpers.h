@@ -23,7 +23,10 @@ class TStream;
 /// The value in fixed-point notation with exactly `decimals` digits after a '.', rounded to
 /// that many decimals, a leading '-' for negative values, right-aligned with blanks to at least
 /// `width` characters. Never uses the locale's separator. A value that rounds to zero is written
-/// without a sign ("0.00000", not "-0.00000"). Non-finite values give "nan", "inf" or "-inf".
+/// without a sign ("0.00000", not "-0.00000"), deliberately: the text stands for the rounded
+/// value, which is zero, and a coordinate on the equator or the prime meridian then reads the
+/// same whichever side of it the unrounded value lay. Non-finite values give "nan", "inf" or
+/// "-inf".
 std::string FloatToFixStr(double value, std::int32_t width, std::int32_t decimals);
 
 /// A Boolean as text in one of eight styles: 0 "TRUE"/"FALSE", 1 "T"/"F", 2 ".T."/".F.",
