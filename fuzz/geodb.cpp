@@ -5,7 +5,10 @@
 // length 0xFFFF: the file does not exist; a length beyond the input takes the rest). The chunks are,
 // in order, the item file, the data file, the index files 0 to 4, and the new item and data files of
 // an interrupted garbage collection. A last byte, when there is one, says by its bit 0 whether the
-// commit marker of that garbage collection exists.
+// commit marker of that garbage collection exists, and by its bits 1 to 3 which of the costly
+// steps run after the reads: the debug export, the changes, the compaction and a second open
+// (bit 1: export; bit 2: changes; bit 3: compaction and reopen). Letting the input choose keeps
+// every path reachable while most inputs, which only open and read, run several times faster.
 //
 // Checked beyond "no crash, no sanitizer report": after opening, the files hold no index that
 // disagrees with the items (opening repairs every one), and the errors raised are only the
@@ -58,8 +61,13 @@ void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std:
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-// Lays the input out as the files of the database Folder()/db.
-std::string MakeDatabase(const std::uint8_t* data, std::size_t size) {
+// The costly steps an input asks for (bits 1 to 3 of its last byte).
+struct Steps {
+  bool exportDebug = false, changes = false, compactAndReopen = false;
+};
+
+// Lays the input out as the files of the database Folder()/db and reads the steps it asks for.
+std::string MakeDatabase(const std::uint8_t* data, std::size_t size, Steps& steps) {
   for (const auto& entry : std::filesystem::directory_iterator(Folder())) std::filesystem::remove_all(entry.path());
   const std::string base = (Folder() / "db").string();
   std::size_t pos = 0;
@@ -72,11 +80,14 @@ std::string MakeDatabase(const std::uint8_t* data, std::size_t size) {
     WriteFile(base + ext, data + pos, n);
     pos += n;
   }
-  if (pos < size && (data[pos] & 1) != 0) WriteFile(base + ".vekgc", nullptr, 0);
+  if (pos < size) {
+    if ((data[pos] & 1) != 0) WriteFile(base + ".vekgc", nullptr, 0);
+    steps = {(data[pos] & 2) != 0, (data[pos] & 4) != 0, (data[pos] & 8) != 0};
+  }
   return base;
 }
 
-void Exercise(TGeoDB& db, const std::string& base) {
+void Exercise(TGeoDB& db, const std::string& base, const Steps& steps) {
   const std::int32_t n = db.NumEntries();
   for (const std::string& finding : CheckDatabaseFiles(base))
     Check(finding.rfind("index ", 0) != 0 && finding.find("interrupted") == std::string::npos);
@@ -114,11 +125,12 @@ void Exercise(TGeoDB& db, const std::string& base) {
     } catch (const EVEKError&) {  // a damaged item or a buffer too small
     }
   }
-  db.ExportDataDebug(base + ".txt");
+  if (steps.exportDebug) db.ExportDataDebug(base + ".txt");
+  if (!steps.changes && !steps.compactAndReopen) return;
 
   // Changes; the indexes are written once, when LazyWrite ends.
   db.SetLazyWrite(true);
-  if (n > 0) {
+  if (steps.changes && n > 0) {
     db.ReplaceTown(1, TgdbName::FromString("replaced"), 0, 0, {1, 2}, 0, 0, 0);
     TgdbData d = db.Data(n);
     d.LatLow = -3;
@@ -130,19 +142,22 @@ void Exercise(TGeoDB& db, const std::string& base) {
   db.AddBLOB("blob", 0, 0, 0, 1, 0, 1, 0, 0, 0, TMetaInfo(), "xyz", 3);
   db.RecalcIndexes();
   db.SetLazyWrite(false);
-  db.GarbageCollection();
+  if (steps.compactAndReopen) db.GarbageCollection();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string base = MakeDatabase(data, size);
+  Steps steps;
+  const std::string base = MakeDatabase(data, size, steps);
   try {
     TGeoDB db;
     db.SetGDBName(base);
-    Exercise(db, base);
-    db.SetGDBName("");
-    db.SetGDBName(base);  // what the changes left opens again
+    Exercise(db, base, steps);
+    if (steps.compactAndReopen) {
+      db.SetGDBName("");
+      db.SetGDBName(base);  // what the changes left opens again
+    }
   } catch (const EVEKError&) {
   } catch (const std::filesystem::filesystem_error&) {
   }
