@@ -39,6 +39,44 @@ struct TColoredPoint {
   TColor Color = 0;
 };
 
+/// A rectangle of pixels, half-open: it covers columns Left..Right-1 and rows Top..Bottom-1,
+/// so its width is Right - Left and its height Bottom - Top. Empty when either is <= 0.
+struct TRect {
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Right = 0;
+  std::int32_t Bottom = 0;
+  constexpr std::int32_t Width() const { return Right - Left; }
+  constexpr std::int32_t Height() const { return Bottom - Top; }
+  constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+/// One font style flag; its ordinal is its bit in TFontStyles.
+enum class TFontStyle : std::uint8_t { fsBold = 0, fsItalic = 1, fsUnderline = 2, fsStrikeOut = 3 };
+
+/// A set of font styles in one byte: bold bit 0, italic bit 1, underline bit 2, strike-out
+/// bit 3 (the higher bits are kept as they are set through Bits).
+struct TFontStyles {
+  std::uint8_t Bits = 0;  ///< the set as a bit mask
+
+  /// True when the style is in the set.
+  constexpr bool Contains(TFontStyle s) const { return (Bits >> static_cast<unsigned>(s)) & 1u; }
+  /// Adds (on = true) or removes a style.
+  constexpr void Set(TFontStyle s, bool on) {
+    const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(s));
+    Bits = static_cast<std::uint8_t>(on ? (Bits | bit) : (Bits & ~bit));
+  }
+  /// True when no style is set.
+  constexpr bool Empty() const { return Bits == 0; }
+
+  friend bool operator==(const TFontStyles&, const TFontStyles&) = default;
+};
+
+/// Horizontal alignment of a caption (one byte). Values outside 0..2 (possible from a file,
+/// which keeps the low 8 bits of the number) are kept as they are.
+enum class TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+
 /// Style of the frame drawn around a control.
 enum class TFrameStyle : std::uint8_t { fsNone = 0, fsLowered = 1, fsRaised = 2, fsFlat = 3 };
 
