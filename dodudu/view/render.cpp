@@ -1,0 +1,98 @@
+// The map control's picture: built off screen at every paint and then shown whole, and its
+// copy to the clipboard.
+
+#include <vek/dodudu/dodudu.h>
+
+#include <vek/platform/clipboard.h>
+#include <vek/platform/frame.h>
+#include <vek/support/rounding.h>
+
+namespace vek {
+
+namespace {
+
+// Whether Source lies wholly inside the bitmap (then a copy or stretch of it covers every
+// pixel of its destination).
+bool LiesInside(const TRect& Source, const TBitmap& Bitmap) {
+  return !Source.IsEmpty() && Source.Left >= 0 && Source.Top >= 0 && Source.Right <= Bitmap.Width() &&
+         Source.Bottom <= Bitmap.Height();
+}
+
+}  // namespace
+
+void TDodUdu::Paint() {
+  if (FSuppressPaint) return;
+  ConstructInternalMapImg();
+  // The finished picture becomes the window's; the window image shares its pixels (no copy)
+  // until mouse feedback draws on it.
+  AuxBmp.swap(FShownBmp);
+  *Canvas().Target() = FShownBmp->Image();
+}
+
+void TDodUdu::ConstructInternalMapImg() {
+  const int w = Width(), h = Height();
+  // The picture has exactly the control's size: it becomes the window image.
+  if (AuxBmp->Width() != w || AuxBmp->Height() != h) AuxBmp->SetSize(w, h);
+  TCanvas& canvas = AuxBmp->Canvas();
+  canvas.Pen().SetStyle(TPenStyle::psSolid);
+  canvas.Pen().SetMode(TPenMode::pmCopy);
+  if (Designing() || MapImgFile().empty()) {
+    DrawNoMapPicture(canvas);
+  } else if (Visible()) {
+    DrawMapImage(canvas);
+    if (FOnBeforeRenderData) FOnBeforeRenderData(this, &canvas);
+    // The graticule and the landmarks are drawn here, before OnDataRendered.
+    if (FOnDataRendered) FOnDataRendered(this, &canvas);
+    // The highlighted landmark is drawn here, over what OnDataRendered drew.
+  }
+  // The mouse trace is drawn here, also over the no-map picture.
+  DrawFrame(canvas, FFrameStyle, 0, 0, w - 1, h - 1, FColWhiteLine, 0xC0C0C0, FColGrayLine, FColBlackLine, 0);
+}
+
+void TDodUdu::FillBackground(TCanvas& canvas) {
+  canvas.Brush().SetColor(FColorBakGnd);
+  canvas.Pen().SetColor(FColorBakGnd);
+  canvas.Rectangle(0, 0, Width(), Height());
+}
+
+void TDodUdu::DrawNoMapPicture(TCanvas& canvas) {
+  FillBackground(canvas);
+  canvas.Font().SetColor(FFrameColor);
+  canvas.TextOut(10, 10, FEmptyMsg);
+}
+
+void TDodUdu::DrawMapImage(TCanvas& canvas) {
+  RefreshImageCache();
+  const int w = Width(), h = Height();
+  const TRect dest{0, 0, w, h};
+  // The background is drawn only where the image leaves part of the window uncovered (the
+  // picture is the same; a window full of map costs no fill).
+  if (FCacheMag == FMagnify) {
+    const std::int32_t left = RoundInt(FTopLeft.X * FMagnify), top = RoundInt(FTopLeft.Y * FMagnify);
+    const TRect source{left, top, WrapAdd(left, w), WrapAdd(top, h)};
+    if (!LiesInside(source, *FImgCache)) FillBackground(canvas);
+    StretchBlt(canvas, dest, *FImgCache, source, TStretchMode::smColorOnColor);
+  } else {
+    const TRect source{FTopLeft.X, FTopLeft.Y, RoundInt(FTopLeft.X + w / FMagnify),
+                       RoundInt(FTopLeft.Y + h / FMagnify)};
+    if (!LiesInside(source, *GrafBmp)) FillBackground(canvas);
+    StretchBlt(canvas, dest, *GrafBmp, source, FAntiAlias ? TStretchMode::smHalftone : TStretchMode::smColorOnColor);
+  }
+}
+
+void TDodUdu::CopyToClipboard() const {
+  const int w = Width(), h = Height();
+  TBitmap copy(w, h);
+  const TRect inner{2, 2, w - 2, h - 2};
+  StretchBlt(copy.Canvas(), inner, FShownBmp->Image(), inner, TStretchMode::smColorOnColor);
+  TCanvas& canvas = copy.Canvas();
+  canvas.Pen().SetColor(0);
+  canvas.MoveTo(1, 1);
+  canvas.LineTo(w - 2, 1);
+  canvas.LineTo(w - 2, h - 2);
+  canvas.LineTo(1, h - 2);
+  canvas.LineTo(1, 1);
+  Clipboard()->Assign(copy);
+}
+
+}  // namespace vek
