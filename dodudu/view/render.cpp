@@ -7,15 +7,20 @@
 #include <vek/platform/frame.h>
 #include <vek/support/rounding.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vek {
 
 namespace {
 
-// Whether Source lies wholly inside the bitmap (then a copy or stretch of it covers every
-// pixel of its destination).
-bool LiesInside(const TRect& Source, const TBitmap& Bitmap) {
-  return !Source.IsEmpty() && Source.Left >= 0 && Source.Top >= 0 && Source.Right <= Bitmap.Width() &&
-         Source.Bottom <= Bitmap.Height();
+// The part of the window (0, 0)–(w, h) that a 1:1 copy of Source from an image of
+// imageW × imageH pixels covers (empty when they do not meet).
+TRect CoveredByCopy(std::int64_t left, std::int64_t top, int w, int h, int imageW, int imageH) {
+  const std::int64_t l = std::max<std::int64_t>(left, 0), t = std::max<std::int64_t>(top, 0);
+  const std::int64_t r = std::min<std::int64_t>(left + w, imageW), b = std::min<std::int64_t>(top + h, imageH);
+  if (l >= r || t >= b) return {};
+  return TRect{int(l - left), int(t - top), int(r - left), int(b - top)};
 }
 
 }  // namespace
@@ -49,14 +54,22 @@ void TDodUdu::ConstructInternalMapImg() {
   DrawFrame(canvas, FFrameStyle, 0, 0, w - 1, h - 1, FColWhiteLine, 0xC0C0C0, FColGrayLine, FColBlackLine, 0);
 }
 
-void TDodUdu::FillBackground(TCanvas& canvas) {
+void TDodUdu::FillBackground(TCanvas& canvas, const TRect& covered) {
   canvas.Brush().SetColor(FColorBakGnd);
   canvas.Pen().SetColor(FColorBakGnd);
-  canvas.Rectangle(0, 0, Width(), Height());
+  const int w = Width(), h = Height();
+  if (covered.IsEmpty()) {
+    canvas.Rectangle(0, 0, w, h);
+    return;
+  }
+  canvas.FillRect(TRect{0, 0, w, covered.Top});
+  canvas.FillRect(TRect{0, covered.Bottom, w, h});
+  canvas.FillRect(TRect{0, covered.Top, covered.Left, covered.Bottom});
+  canvas.FillRect(TRect{covered.Right, covered.Top, w, covered.Bottom});
 }
 
 void TDodUdu::DrawNoMapPicture(TCanvas& canvas) {
-  FillBackground(canvas);
+  FillBackground(canvas, {});
   canvas.Font().SetColor(FFrameColor);
   canvas.TextOut(10, 10, FEmptyMsg);
 }
@@ -65,17 +78,19 @@ void TDodUdu::DrawMapImage(TCanvas& canvas) {
   RefreshImageCache();
   const int w = Width(), h = Height();
   const TRect dest{0, 0, w, h};
-  // The background is drawn only where the image leaves part of the window uncovered (the
-  // picture is the same; a window full of map costs no fill).
+  // The background is drawn only where the image leaves the window uncovered (the picture is
+  // the same; a window full of map costs no fill).
   if (FCacheMag == FMagnify) {
     const std::int32_t left = RoundInt(FTopLeft.X * FMagnify), top = RoundInt(FTopLeft.Y * FMagnify);
-    const TRect source{left, top, WrapAdd(left, w), WrapAdd(top, h)};
-    if (!LiesInside(source, *FImgCache)) FillBackground(canvas);
-    StretchBlt(canvas, dest, *FImgCache, source, TStretchMode::smColorOnColor);
+    FillBackground(canvas, CoveredByCopy(left, top, w, h, FImgCache->Width(), FImgCache->Height()));
+    StretchBlt(canvas, dest, *FImgCache, TRect{left, top, WrapAdd(left, w), WrapAdd(top, h)},
+               TStretchMode::smColorOnColor);
   } else {
     const TRect source{FTopLeft.X, FTopLeft.Y, RoundInt(FTopLeft.X + w / FMagnify),
                        RoundInt(FTopLeft.Y + h / FMagnify)};
-    if (!LiesInside(source, *GrafBmp)) FillBackground(canvas);
+    const bool inside = !source.IsEmpty() && source.Left >= 0 && source.Top >= 0 &&
+                        source.Right <= GrafBmp->Width() && source.Bottom <= GrafBmp->Height();
+    FillBackground(canvas, inside ? dest : TRect{});
     StretchBlt(canvas, dest, *GrafBmp, source, FAntiAlias ? TStretchMode::smHalftone : TStretchMode::smColorOnColor);
   }
 }

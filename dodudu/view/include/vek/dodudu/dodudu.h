@@ -470,8 +470,9 @@ class TDodUdu : public TCustomControl {
   void DrawMapImage(TCanvas& canvas);
   // Refills the image cache for the current magnification when the cache rule says so.
   void RefreshImageCache();
-  // Fills the rectangle (0, 0)–(Width, Height) with the background colour.
-  void FillBackground(TCanvas& canvas);
+  // Fills the rectangle (0, 0)–(Width, Height) with the background colour, leaving out the
+  // part `covered` that the map image fills anyway.
+  void FillBackground(TCanvas& canvas, const TRect& covered);
   // Pushes the current view onto the zoom ring (nothing while loading).
   void ZoomStateOnStack();
   // Records the map image now in GrafBmp under name: size, TopLeft (0, 0), repaint.
