@@ -1,5 +1,9 @@
 #include <vek/platform/application.h>
 
+#include <QApplication>
+#include <QFont>
+#include <QFontInfo>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -32,6 +36,21 @@ TEST_F(ApplicationTest, DefaultSinkAndAFailingHandlerWriteToStderr) {
   Application()->SetOnException([](const std::exception&) { throw std::runtime_error("handler failed"); });
   Application()->HandleException(std::runtime_error("second"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "plain\nhandler failed\nsecond\n");
+}
+
+TEST_F(ApplicationTest, TheDefaultFontIsDrawnWithTheRegisteredSubstitute) {
+  Application();
+  EXPECT_EQ(QFontInfo(QFont("MS Sans Serif")).family(), "DejaVu Sans");
+}
+
+TEST_F(ApplicationTest, ProcessMessagesRunsPostedWorkAndWaitReturnsAfterAnEvent) {
+  int runs = 0;
+  QMetaObject::invokeMethod(qApp, [&] { ++runs; }, Qt::QueuedConnection);
+  Application()->ProcessMessages();
+  EXPECT_EQ(runs, 1);
+  QMetaObject::invokeMethod(qApp, [&] { ++runs; }, Qt::QueuedConnection);
+  Application()->WaitAndProcessMessages();
+  EXPECT_EQ(runs, 2);
 }
 
 }  // namespace

@@ -50,10 +50,12 @@ class TBitmap : public TPersistent {
   TBitmap(int Width, int Height);
   ~TBitmap() override;
 
-  int Width() const { return FImage.width(); }
-  int Height() const { return FImage.height(); }
-  /// True when the bitmap has no pixels.
-  bool Empty() const { return FImage.isNull(); }
+  /// The size in pixels. One side may be 0 while the other is not (a bitmap then has no pixels
+  /// but keeps both numbers, so that setting width and height one after the other works).
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  /// True when the bitmap has no pixels (a side is 0).
+  bool Empty() const { return FWidth == 0 || FHeight == 0; }
 
   /// Changes the size; the pixels where old and new size overlap are kept, new pixels are white.
   /// Negative sizes count as 0. Raises std::bad_alloc when the pixels cannot be allocated (the
@@ -94,11 +96,14 @@ class TBitmap : public TPersistent {
   /// The pixels, for fast access. The image stays Format_RGB32: replace it through SetImage only.
   const QImage& Image() const { return FImage; }
   QImage& Image() { return FImage; }
-  /// Replaces the picture by Image (converted to Format_RGB32); the pixel format is kept.
+  /// Replaces the picture by Image (converted to Format_RGB32) and takes its size; the pixel
+  /// format is kept.
   void SetImage(const QImage& Image);
 
  private:
   QImage FImage;
+  int FWidth = 0;
+  int FHeight = 0;
   TCanvas FCanvas{&FImage};
   TPixelFormat FPixelFormat = TPixelFormat::pfDevice;
   TProgressEvent FOnProgress;

@@ -10,24 +10,30 @@
 //   coordinate of step i is start + floor((2·i·|d_minor| + |d_major|) / (2·|d_major|)) toward the
 //   end, i.e. the exact position rounded to nearest with ties going toward the end point. The
 //   same line drawn in the opposite direction may therefore differ in tie pixels.
-//   Wider pens (Width > 1) are drawn through QPainter with square caps, centred on the same line.
+//   Wider pens (Width > 1) are drawn through QPainter with round caps and joins, centred on the
+//   line through the pixel centres (their end is not left out).
 // - Pen styles: the dash patterns of one-pixel lines (on/off pixel runs) are psDot 3/3,
 //   psDash 18/6, psDashDot 9/6/3/6, psDashDotDot 9/3/3/3/3/3. The pattern position is carried
-//   across consecutive LineTos and restarts at MoveTo and at the start of every other primitive.
+//   across consecutive LineTos and restarts at MoveTo; Rectangle and Polygon start their own
+//   outline pattern at 0 and leave the LineTo pattern and the pen position alone. Ellipse
+//   outlines are solid for every style but psClear.
 //   The gaps of a styled line are drawn in the brush colour when the brush is solid (the
 //   background of the line) and left alone when the brush is clear. psClear draws nothing.
 //   Wide pens draw solid whatever their style.
-// - Pen modes apply to every pixel the pen or the brush touches: pmCopy writes the colour,
+// - Pen modes apply to every pixel the pen or the brush of a line or shape touches (not to
+//   FillRect, CopyRect, Draw, SetPixels and text): pmCopy writes the colour,
 //   pmXor writes destination XOR colour (drawing the same figure twice restores the pixels),
 //   pmNot inverts the destination (the colour is not used).
 // - Rectangle(x1, y1, x2, y2) covers columns x1..x2-1 and rows y1..y2-1: the outline is the
 //   border pixels of that box (each drawn once), the inside is filled with the brush. With the
 //   pen psClear the brush fills x1..x2-2 × y1..y2-2 (one pixel less to the right and below).
-// - Ellipse(x1, y1, x2, y2): the ellipse inscribed in the same half-open box; a pixel is inside
-//   when its centre lies in the ellipse; the outline is the inside pixels that have a 4-neighbour
-//   outside, the rest is filled with the brush. It touches all four sides of the box.
-// - Polygon(points): filled with the brush by the even-odd rule (pixel centres), then outlined
-//   by LineTo through the points and back to the first (so each outline pixel is drawn once).
+// - Ellipse(x1, y1, x2, y2): the ellipse inscribed in the same half-open box; a pixel of row y
+//   is inside when its centre lies within the ellipse's widest extent over the band y..y+1; the
+//   outline is the inside pixels that have a 4-neighbour outside, the rest is filled with the
+//   brush. It touches all four sides of the box.
+// - Polygon(points): the points are pixels (their centres are the vertices). Filled with the
+//   brush by the even-odd rule (a pixel is inside when its centre is, edges half-open), then
+//   outlined by LineTo through the points and back to the first (each outline pixel once).
 // - Coordinates outside the image are clipped; nothing is ever written outside it.
 // - Text: TextOut(x, y, text) puts the top-left corner of the text cell (TextWidth × TextHeight
 //   pixels) at (x, y); the cell is filled with the brush unless the brush is clear; the text is
@@ -183,8 +189,8 @@ class TCanvas {
   /// (corners given in any order).
   void Rectangle(int X1, int Y1, int X2, int Y2);
   void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
-  /// Fills the half-open rectangle with the brush (pen not used; the pen mode applies). Nothing
-  /// when the brush is clear or the rectangle empty.
+  /// Fills the half-open rectangle with the brush colour, always copying (neither the pen nor
+  /// its mode is used). Nothing when the brush is clear or the rectangle empty.
   void FillRect(const TRect& R);
   /// Ellipse inscribed in columns X1..X2-1, rows Y1..Y2-1 (corners in any order).
   void Ellipse(int X1, int Y1, int X2, int Y2);
@@ -217,17 +223,14 @@ class TCanvas {
   void SetOnChange(std::function<void()> Handler) { FOnChange = std::move(Handler); }
 
  private:
-  struct Edge;
   void Changed() {
     if (FOnChange) FOnChange();
   }
-  bool CanDraw() const;
-  void HLine(int X1, int X2, int Y, std::uint32_t Rgb, TPenMode Mode);
-  void PlotPixel(int X, int Y, std::uint32_t Rgb, TPenMode Mode);
-  void FillSolid(int X1, int Y1, int X2, int Y2, std::uint32_t Rgb, TPenMode Mode);
   void ThinLine(int X1, int Y1, int X2, int Y2);
-  void WideLine(int X1, int Y1, int X2, int Y2);
-  void RectangleOutline(int X1, int Y1, int X2, int Y2);
+  void StrokeWide(std::span<const TPoint> Points, bool Closed);
+  void FillArea(int X1, int Y1, int X2, int Y2, TPenMode Mode);
+  void FillPolygon(std::span<const TPoint> Points, TPenMode Mode, bool SkipOutline);
+  void MarkOutline(std::span<const TPoint> Points);
   const QFont& QtFont();
 
   QImage* FTarget = nullptr;
@@ -241,10 +244,11 @@ class TCanvas {
   TFont FQtFontOf;
   QFont FQtFont;
   bool FQtFontValid = false;
-  // Reused working buffers (polygon edges and crossings, ellipse spans).
-  std::vector<Edge> FEdges;
+  // Reused working buffers of Polygon: the crossings of one row, and (for the exclusive-or and
+  // inverting modes) the outline pixels within the polygon's box, which the fill leaves out.
   std::vector<double> FCrossings;
-  std::vector<int> FSpans;
+  std::vector<std::uint8_t> FOutlineMask;
+  TRect FMaskBox;
 };
 
 }  // namespace vek
