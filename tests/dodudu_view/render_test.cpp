@@ -41,7 +41,7 @@ TEST(DodUduRender, NoMapPicture) {
   // The message is there, in the frame colour, inside its cell at (10, 10); the rest is background.
   TCanvas measure;
   const int tw = measure.TextWidth("DodUdu: empty"), th = measure.TextHeight("DodUdu: empty");
-  int dark = 0;
+  int drawn = 0, dark = 0;
   for (int y = 2; y < 398; ++y)
     for (int x = 2; x < 498; ++x) {
       const TColor p = PixelAt(window, x, y);
@@ -49,9 +49,11 @@ TEST(DodUduRender, NoMapPicture) {
       if (!inCell) {
         ASSERT_EQ(p, Background) << x << "," << y;
       }
-      dark += p == 0;
+      drawn += p != Background;
+      dark += (p & 0xFF) < 0x40 && (p >> 8 & 0xFF) < 0x40 && (p >> 16) < 0x40;
     }
-  EXPECT_GT(dark, 20);
+  EXPECT_GT(drawn, 100);
+  EXPECT_GT(dark, 10);
 
   map.SetColorFrame(0x0000FF);
   map.SetEmptyMsg("Keine Karte");

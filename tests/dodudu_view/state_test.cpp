@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QWidget>
 #include <QVariant>
 
 #include <bit>
@@ -315,6 +316,30 @@ TEST(DodUduState, LandmarkAndCalibrationLinksNameTheControl) {
   map.SetOnLandMarkAction([&](TObject* s, bool&, TLandMarkAction, const TLandMark&) { sender = s; });
   map.AddLandMark(1, 2, 3);
   EXPECT_EQ(sender, &map);
+}
+
+TEST(DodUduState, DestroyedOnceWhicheverGoesFirst) {
+  for (int order = 0; order < 3; ++order) {
+    auto* owner = new TComponent;
+    auto* parent = new QWidget;
+    auto* map = new TDodUdu(owner, parent);
+    map->AddLandMark(1, 2, 3);
+    if (order == 0) {  // the owner first, then the Qt parent
+      delete owner;
+      EXPECT_TRUE(parent->children().isEmpty());
+      delete parent;
+    } else if (order == 1) {  // the Qt parent first, then the owner
+      delete parent;
+      EXPECT_EQ(owner->ComponentCount(), 0);
+      delete owner;
+    } else {  // the control itself first
+      delete map;
+      EXPECT_EQ(owner->ComponentCount(), 0);
+      EXPECT_TRUE(parent->children().isEmpty());
+      delete owner;
+      delete parent;
+    }
+  }
 }
 
 }  // namespace
