@@ -1,7 +1,9 @@
 // Map control speed over a 3-megapixel map image (2000 × 1500): loading a JPEG through MapImgFile
 // against QImageReader alone on the same file, and Paint of a 1000 × 800 control at magnification
 // 0.5 (from the image cache) and 1.5 (smooth stretch of the visible part) against a bare
-// QPainter::drawImage of the same pixels; the cache refill itself is reported.
+// QPainter::drawImage of the same pixels; the cache refill itself is reported. Every benchmark is
+// timed by the clock on the wall: Qt spreads a smooth drawImage over threads, so the main
+// thread's CPU time would understate the baselines.
 
 #include <vek/dodudu/dodudu.h>
 
@@ -56,7 +58,7 @@ void BM_QImageReader(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_QImageReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QImageReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Loading through the control: name check, header size check, decoding, and the repaint of a
 // default (500 × 400) control at magnification 1.
@@ -65,7 +67,7 @@ void BM_MapImgFile(benchmark::State& state) {
   for (auto _ : state) map.SetMapImgName(JpegFile());
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MapImgFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapImgFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A 1000 × 800 control showing the decoded JPEG, without a frame.
 struct TShownMap {
@@ -85,7 +87,7 @@ void BM_PaintCached(benchmark::State& state) {
   for (auto _ : state) shown.Map.Paint();
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PaintCached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintCached)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same visible part copied by QPainter from the scaled image into a window-sized picture.
 void BM_QPainterCopy(benchmark::State& state) {
@@ -99,14 +101,14 @@ void BM_QPainterCopy(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_QPainterCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QPainterCopy)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_PaintStretched(benchmark::State& state) {
   TShownMap shown(1.5);
   for (auto _ : state) shown.Map.Paint();
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PaintStretched)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintStretched)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same source rectangle (the control's size divided by 1.5) smoothly stretched by QPainter.
 void BM_QPainterSmoothStretch(benchmark::State& state) {
@@ -120,7 +122,7 @@ void BM_QPainterSmoothStretch(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_QPainterSmoothStretch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QPainterSmoothStretch)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A paint that refills the cache each time (the magnification alternates between 0.5 and 0.55).
 void BM_PaintWithCacheRefill(benchmark::State& state) {
@@ -132,7 +134,7 @@ void BM_PaintWithCacheRefill(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PaintWithCacheRefill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWithCacheRefill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

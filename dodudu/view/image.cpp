@@ -93,13 +93,19 @@ void TDodUdu::SetMapBitMap(const TBitmap& Value) {
 }
 
 void TDodUdu::SaveMap(const std::string& FileName, const std::string& DataID) {
-  const std::string path = ExtractFilePath(FileName);
+  const std::string path = ExtractFilePath(FileName), previous = MapImgFile();
+  // The calibration file names the image by its bare name.
   FCalibration.SetMapImageName(StripExtension(StripPath(FileName)) + ".jpg");
-  FCalibration.SaveCalDataAsXML(StripExtension(FileName) + ".xml", DataID);
-  TJPEGImage jpeg;
-  jpeg.SetOnProgress(FOnDataLoading);
-  jpeg.Assign(GrafBmp.get());
-  jpeg.SaveToFile(ResolveFileName(path + MapImgFile()));
+  try {
+    FCalibration.SaveCalDataAsXML(StripExtension(FileName) + ".xml", DataID);
+    TJPEGImage jpeg;
+    jpeg.SetOnProgress(FOnDataLoading);
+    jpeg.Assign(GrafBmp.get());
+    jpeg.SaveToFile(ResolveFileName(path + MapImgFile()));
+  } catch (...) {
+    FCalibration.SetMapImageName(previous);
+    throw;
+  }
 }
 
 bool TDodUdu::RenameMapImg(const std::string& Name) {

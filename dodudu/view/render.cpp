@@ -26,7 +26,13 @@ TRect CoveredByCopy(std::int64_t left, std::int64_t top, int w, int h, int image
 }  // namespace
 
 void TDodUdu::Paint() {
-  if (FSuppressPaint) return;
+  // A setter called by a render handler does not start a picture inside the picture.
+  if (FSuppressPaint || FPainting) return;
+  struct Painting {
+    bool& flag;
+    ~Painting() { flag = false; }
+  } painting{FPainting};
+  FPainting = true;
   ConstructInternalMapImg();
   // The finished picture becomes the window's; the window image shares its pixels (no copy)
   // until mouse feedback draws on it.

@@ -174,6 +174,9 @@ TEST_F(DodUduImage, SaveMapWritesImageAndCalibrationBesideEachOther) {
   Map.AddCalibPoint(50.0, 10.0, 0, 0);
   Map.AddCalibPoint(50.0, 10.3, 300, 0);
   Map.AddCalibPoint(49.8, 10.0, 0, 200);
+  // An unwritable place: the error passes and the name stays.
+  EXPECT_THROW(Map.SaveMap(Dir.Path("no/such/folder/area.jpg"), "saved"), std::filesystem::filesystem_error);
+  EXPECT_EQ(Map.MapImgFile(), First);
   std::filesystem::create_directory(Dir.Path("maps"));
   Map.SaveMap(Dir.Path("maps") + "\\area.bmp", "saved");
   EXPECT_EQ(Map.MapImgFile(), "area.jpg");

@@ -163,6 +163,18 @@ TEST(DodUduRender, SuppressedChangesShowAtOnceWhenPaintingResumes) {
   EXPECT_EQ(PixelAt(map.WindowImage(), 250, 200), 0x0000FFu);
 }
 
+TEST(DodUduRender, ASetterInsideARenderHandlerStartsNoSecondPicture) {
+  PatternMap shown;
+  int pictures = 0;
+  shown.Map.SetOnBeforeRenderData([&](TObject*, TCanvas*) {
+    ++pictures;
+    shown.Map.SetColorBackGnd(0x0000FF);
+  });
+  shown.Show(1.0, {0, 0}, true);
+  EXPECT_EQ(pictures, 1);
+  EXPECT_EQ(shown.Map.ColorBackGnd(), 0x0000FFu);
+}
+
 TEST(DodUduRender, CopyToClipboardFramesTheLastPicture) {
   PatternMap shown;
   shown.Map.SetFrameStyle(TFrameStyle::fsRaised);

@@ -165,8 +165,9 @@ class TDodUdu : public TCustomControl {
   /// value does nothing.
   void SetSuppressPaint(bool Value);
 
-  /// Builds the picture off screen and shows it in the window (nothing while SuppressPaint).
-  /// Exceptions of host handlers pass to the caller; the window then keeps its last picture.
+  /// Builds the picture off screen and shows it in the window (nothing while SuppressPaint, and
+  /// nothing when a render handler's setter asks for a paint inside the paint). Exceptions of
+  /// host handlers pass to the caller; the window then keeps its last picture.
   void Paint() override;
 
   /// Puts the last picture on the clipboard: a bitmap of the control's size with the picture
@@ -203,6 +204,8 @@ class TDodUdu : public TCustomControl {
 
   /// Writes the map as <dir>/<name>.jpg and its calibration as <dir>/<name>.xml (block DataID),
   /// whatever the extension of FileName, and makes MapImgFile the bare "<name>.jpg". No repaint.
+  /// Raises std::filesystem::filesystem_error or TImageError when a file cannot be written;
+  /// MapImgFile then keeps its old value.
   void SaveMap(const std::string& FileName, const std::string& DataID);
 
   /// Renames the image file to Name (reduced to short-file-name characters, its folder and
@@ -516,6 +519,7 @@ class TDodUdu : public TCustomControl {
 
   // Switches and appearance.
   bool FSuppressPaint = false;
+  bool FPainting = false;  // a picture is being built
   bool FAntiAlias = true;
   TShowGrat FShowGrat = TShowGrat::sgNone;
   double FGratLineDist = 0;
