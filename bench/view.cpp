@@ -1,9 +1,10 @@
 // Map control speed over a 3-megapixel map image (2000 × 1500): loading a JPEG through MapImgFile
 // against QImageReader alone on the same file, and Paint of a 1000 × 800 control at magnification
 // 0.5 (from the image cache) and 1.5 (smooth stretch of the visible part) against a bare
-// QPainter::drawImage of the same pixels; the cache refill itself is reported. Every benchmark is
-// timed by the clock on the wall: Qt spreads a smooth drawImage over threads, so the main
-// thread's CPU time would understate the baselines.
+// QPainter::drawImage of the same pixels; the cache refill itself is reported. Every benchmark
+// counts the CPU time of all the process's threads: Qt spreads a smooth drawImage over a thread
+// pool, so the main thread's time would understate the baselines, and the clock on the wall of a
+// shared machine measures its other work too.
 
 #include <vek/dodudu/dodudu.h>
 
@@ -31,8 +32,7 @@ QImage MapLikeImage() {
   QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
   for (int y = 0; y < kImageHeight; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < kImageWidth; ++x)
-      row[x] = qRgb((x / 4) & 0xFF, (y / 3) & 0xFF, ((x ^ y) & 16) ? 230 : 40);
+    for (int x = 0; x < kImageWidth; ++x) row[x] = qRgb((x / 4) & 0xFF, (y / 3) & 0xFF, ((x ^ y) & 16) ? 230 : 40);
   }
   return image;
 }
@@ -58,7 +58,7 @@ void BM_QImageReader(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_QImageReader)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QImageReader)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Loading through the control: name check, header size check, decoding, and the repaint of a
 // default (500 × 400) control at magnification 1.
@@ -67,7 +67,7 @@ void BM_MapImgFile(benchmark::State& state) {
   for (auto _ : state) map.SetMapImgName(JpegFile());
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MapImgFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MapImgFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A 1000 × 800 control showing the decoded JPEG, without a frame.
 struct TShownMap {
@@ -87,7 +87,7 @@ void BM_PaintCached(benchmark::State& state) {
   for (auto _ : state) shown.Map.Paint();
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PaintCached)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PaintCached)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // The same visible part copied by QPainter from the scaled image into a window-sized picture.
 void BM_QPainterCopy(benchmark::State& state) {
@@ -101,14 +101,14 @@ void BM_QPainterCopy(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_QPainterCopy)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_QPainterCopy)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_PaintStretched(benchmark::State& state) {
   TShownMap shown(1.5);
   for (auto _ : state) shown.Map.Paint();
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PaintStretched)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PaintStretched)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // The same source rectangle (the control's size divided by 1.5) smoothly stretched by QPainter.
 void BM_QPainterSmoothStretch(benchmark::State& state) {
@@ -122,7 +122,7 @@ void BM_QPainterSmoothStretch(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_QPainterSmoothStretch)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_QPainterSmoothStretch)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // A paint that refills the cache each time (the magnification alternates between 0.5 and 0.55).
 void BM_PaintWithCacheRefill(benchmark::State& state) {
@@ -134,7 +134,7 @@ void BM_PaintWithCacheRefill(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PaintWithCacheRefill)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintWithCacheRefill)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -143,10 +143,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   return vek::bench::RunWithRatios(
       argc, argv,
-      {{"loading a 3 MP JPEG through MapImgFile vs QImageReader alone", "BM_MapImgFile", "BM_QImageReader", 1 / 1.15},
-       {"Paint at M = 0.5 (cache valid) vs QPainter copy of the same part", "BM_PaintCached", "BM_QPainterCopy",
-        1 / 1.3},
-       {"Paint at M = 1.5 vs QPainter smooth stretch of the same rect", "BM_PaintStretched",
-        "BM_QPainterSmoothStretch", 1 / 1.3},
-       {"Paint with the cache refilled vs with the cache valid", "BM_PaintWithCacheRefill", "BM_PaintCached"}});
+      {{"loading a 3 MP JPEG through MapImgFile vs QImageReader alone", "BM_MapImgFile/process_time",
+        "BM_QImageReader/process_time", 1 / 1.15},
+       {"Paint at M = 0.5 (cache valid) vs QPainter copy of the same part", "BM_PaintCached/process_time",
+        "BM_QPainterCopy/process_time", 1 / 1.3},
+       {"Paint at M = 1.5 vs QPainter smooth stretch of the same rect", "BM_PaintStretched/process_time",
+        "BM_QPainterSmoothStretch/process_time", 1 / 1.3},
+       {"Paint with the cache refilled vs with the cache valid", "BM_PaintWithCacheRefill/process_time",
+        "BM_PaintCached/process_time"}});
 }

@@ -147,8 +147,8 @@ void TDodUdu::ResizeMap(double Magnification) {
     Raise(prefix + text);
   }
   resized->SetPixelFormat(GrafBmp->PixelFormat());
-  StretchBlt(resized->Canvas(), TRect{0, 0, int(w), int(h)}, *GrafBmp,
-             TRect{0, 0, GrafBmp->Width(), GrafBmp->Height()}, StretchModeFor(FAntiAlias));
+  StretchBlt(resized->Canvas(), TRect{0, 0, int(w), int(h)}, *GrafBmp, TRect{0, 0, GrafBmp->Width(), GrafBmp->Height()},
+             StretchModeFor(FAntiAlias));
   FCacheMag = 0;
   GrafBmp.swap(resized);
 

@@ -18,9 +18,8 @@ void TDodUdu::AddLandMark(double Lat, double Long, double Altitude, std::string_
   FLandMarks.AddLandMark(Lat, Long, Altitude, Identifier, Time, CaptionText, CaptionSize, CaptionColor);
 }
 void TDodUdu::AddLandMark(double Lat, double Long, double Altitude, TLandMarkElement Element, std::uint8_t ClassFlag,
-                          std::string_view Identifier, TDateTime Time, std::int32_t Tag, TColor ColorFG,
-                          TColor ColorBG, std::int32_t Size, bool Transparent, std::int32_t Direction,
-                          std::int32_t Length) {
+                          std::string_view Identifier, TDateTime Time, std::int32_t Tag, TColor ColorFG, TColor ColorBG,
+                          std::int32_t Size, bool Transparent, std::int32_t Direction, std::int32_t Length) {
   FLandMarks.AddLandMark(Lat, Long, Altitude, Element, ClassFlag, Identifier, Time, Tag, ColorFG, ColorBG, Size,
                          Transparent, Direction, Length);
 }

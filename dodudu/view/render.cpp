@@ -4,11 +4,13 @@
 #include <vek/dodudu/dodudu.h>
 
 #include <vek/platform/clipboard.h>
+#include <vek/platform/color.h>
 #include <vek/platform/frame.h>
 #include <vek/support/rounding.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace vek {
 
@@ -21,6 +23,20 @@ TRect CoveredByCopy(std::int64_t left, std::int64_t top, int w, int h, int image
   const std::int64_t r = std::min<std::int64_t>(left + w, imageW), b = std::min<std::int64_t>(top + h, imageH);
   if (l >= r || t >= b) return {};
   return TRect{int(l - left), int(t - top), int(r - left), int(b - top)};
+}
+
+// Fills the rectangle r of a Format_RGB32 picture with one colour (what Rectangle with pen and
+// brush of that colour draws): the first row pixel by pixel, the others as copies of it, which
+// is several times faster than a pixel loop per row.
+void FillPixels(QImage& picture, TRect r, TColor colour) {
+  r = TRect{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, picture.width()),
+            std::min(r.Bottom, picture.height())};
+  if (r.IsEmpty()) return;
+  auto* first = reinterpret_cast<QRgb*>(picture.scanLine(r.Top)) + r.Left;
+  std::fill_n(first, r.Width(), ColorToQRgb(colour));
+  const auto bytes = static_cast<std::size_t>(r.Width()) * sizeof(QRgb);
+  for (int y = r.Top + 1; y < r.Bottom; ++y)
+    std::memcpy(reinterpret_cast<QRgb*>(picture.scanLine(y)) + r.Left, first, bytes);
 }
 
 }  // namespace
@@ -63,15 +79,16 @@ void TDodUdu::ConstructInternalMapImg() {
 void TDodUdu::FillBackground(TCanvas& canvas, const TRect& covered) {
   canvas.Brush().SetColor(FColorBakGnd);
   canvas.Pen().SetColor(FColorBakGnd);
+  QImage& picture = AuxBmp->Image();
   const int w = Width(), h = Height();
   if (covered.IsEmpty()) {
-    canvas.Rectangle(0, 0, w, h);
+    FillPixels(picture, TRect{0, 0, w, h}, FColorBakGnd);
     return;
   }
-  canvas.FillRect(TRect{0, 0, w, covered.Top});
-  canvas.FillRect(TRect{0, covered.Bottom, w, h});
-  canvas.FillRect(TRect{0, covered.Top, covered.Left, covered.Bottom});
-  canvas.FillRect(TRect{covered.Right, covered.Top, w, covered.Bottom});
+  FillPixels(picture, TRect{0, 0, w, covered.Top}, FColorBakGnd);
+  FillPixels(picture, TRect{0, covered.Bottom, w, h}, FColorBakGnd);
+  FillPixels(picture, TRect{0, covered.Top, covered.Left, covered.Bottom}, FColorBakGnd);
+  FillPixels(picture, TRect{covered.Right, covered.Top, w, covered.Bottom}, FColorBakGnd);
 }
 
 void TDodUdu::DrawNoMapPicture(TCanvas& canvas) {
@@ -94,8 +111,8 @@ void TDodUdu::DrawMapImage(TCanvas& canvas) {
   } else {
     const TRect source{FTopLeft.X, FTopLeft.Y, RoundInt(FTopLeft.X + w / FMagnify),
                        RoundInt(FTopLeft.Y + h / FMagnify)};
-    const bool inside = !source.IsEmpty() && source.Left >= 0 && source.Top >= 0 &&
-                        source.Right <= GrafBmp->Width() && source.Bottom <= GrafBmp->Height();
+    const bool inside = !source.IsEmpty() && source.Left >= 0 && source.Top >= 0 && source.Right <= GrafBmp->Width() &&
+                        source.Bottom <= GrafBmp->Height();
     FillBackground(canvas, inside ? dest : TRect{});
     StretchBlt(canvas, dest, *GrafBmp, source, FAntiAlias ? TStretchMode::smHalftone : TStretchMode::smColorOnColor);
   }

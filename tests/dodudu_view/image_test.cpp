@@ -237,7 +237,7 @@ TEST_F(DodUduImage, ResizeMapScalesImageAndCalibrationPoints) {
   const auto image = BitmapOf(Pattern(1000, 600));
   Map.SetMapBitMap(*image);
   Map.SetCalibModel(TCalibModel::cmEquiRect);
-  Map.AddCalibPoint(50.0, 10.0, 5, 7);   // 2.5 → 2, 3.5 → 4
+  Map.AddCalibPoint(50.0, 10.0, 5, 7);    // 2.5 → 2, 3.5 → 4
   Map.AddCalibPoint(50.0, 11.0, 999, 1);  // 499.5 → 500, 0.5 → 0
   Map.AddCalibPoint(49.0, 10.0, 0, 600);
   Map.SetTopLeft({40, 30});
@@ -270,13 +270,13 @@ TEST_F(DodUduImage, ResizeMapRefusesWhatCannotBeDone) {
     double factor;
     std::string reason;
   };
-  for (const Case& c : {Case{0, "the factor 0 is not a finite number above 0"},
-                        Case{-2, "the factor -2 is not a finite number above 0"},
-                        Case{inf, "the factor inf is not a finite number above 0"},
-                        Case{std::nan(""), "the factor nan is not a finite number above 0"},
-                        Case{0.001, "the result would be 0 x 0 pixels"},
-                        Case{0.002, "the result would be 1 x 0 pixels"},
-                        Case{1e9, "the result would be 300000000000 x 200000000000 pixels"}}) {
+  for (const Case& c :
+       {Case{0, "the factor 0 is not a finite number above 0"},
+        Case{-2, "the factor -2 is not a finite number above 0"},
+        Case{inf, "the factor inf is not a finite number above 0"},
+        Case{std::nan(""), "the factor nan is not a finite number above 0"},
+        Case{0.001, "the result would be 0 x 0 pixels"}, Case{0.002, "the result would be 1 x 0 pixels"},
+        Case{1e9, "the result would be 300000000000 x 200000000000 pixels"}}) {
     EXPECT_EQ(MessageOf([&] { Map.ResizeMap(c.factor); }), prefix + c.reason) << c.factor;
     ExpectFirstMapKept();
   }

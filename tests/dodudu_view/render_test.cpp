@@ -108,8 +108,8 @@ TStretchMode ModeOf(bool antiAlias) { return antiAlias ? TStretchMode::smHalfton
 // The window at magnification m through the cache: the whole image scaled, then a 1:1 copy.
 QImage ThroughCache(const QImage& image, double m, TPoint topLeft, bool antiAlias) {
   TBitmap cache(RoundInt(image.width() * m), RoundInt(image.height() * m));
-  StretchBlt(cache.Canvas(), TRect{0, 0, cache.Width(), cache.Height()}, image, TRect{0, 0, image.width(), image.height()},
-             ModeOf(antiAlias));
+  StretchBlt(cache.Canvas(), TRect{0, 0, cache.Width(), cache.Height()}, image,
+             TRect{0, 0, image.width(), image.height()}, ModeOf(antiAlias));
   TBitmap window(500, 400);
   const int left = RoundInt(topLeft.X * m), top = RoundInt(topLeft.Y * m);
   StretchBlt(window.Canvas(), TRect{0, 0, 500, 400}, cache, TRect{left, top, left + 500, top + 400},

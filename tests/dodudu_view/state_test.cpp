@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QWidget>
 #include <QVariant>
+#include <QWidget>
 
 #include <bit>
 #include <cmath>
@@ -90,8 +90,8 @@ TEST(DodUduState, ClampsOnStore) {
   struct Case {
     double in, cacheLimit, gratDist;
   };
-  for (const Case& c : {Case{5, 2.0 / 3.0, 5}, Case{-1, 0, 0}, Case{75, 2.0 / 3.0, 60}, Case{0.5, 0.5, 0.5},
-                        Case{nan, 0, 0}}) {
+  for (const Case& c :
+       {Case{5, 2.0 / 3.0, 5}, Case{-1, 0, 0}, Case{75, 2.0 / 3.0, 60}, Case{0.5, 0.5, 0.5}, Case{nan, 0, 0}}) {
     map.SetCacheMagLimit(c.in);
     map.SetGratLineDist(c.in);
     EXPECT_EQ(map.CacheMagLimit(), c.cacheLimit) << c.in;
@@ -115,24 +115,33 @@ TEST(DodUduState, WhichSettersRepaint) {
       {"ShowGraticule unchanged", [](TDodUdu& m) { m.SetShowGraticule(TShowGrat::sgNone); }, 0},
       {"ShowGraticule changed", [](TDodUdu& m) { m.SetShowGraticule(TShowGrat::sgPoints); }, 1},
       {"colour unchanged", [](TDodUdu& m) { m.SetColorBackGnd(m.ColorBackGnd()); }, 1},
-      {"four colours", [](TDodUdu& m) {
+      {"four colours",
+       [](TDodUdu& m) {
          m.SetColorFrame(1);
          m.SetColorGraticule(2);
          m.SetColorCalibPoints(3);
          m.SetColorBackGnd(4);
-       }, 4},
+       },
+       4},
       {"AntiAlias", [](TDodUdu& m) { m.SetAntiAlias(true); }, 1},
       {"EmptyMsg", [](TDodUdu& m) { m.SetEmptyMsg("x"); }, 1},
       {"GratLineDist", [](TDodUdu& m) { m.SetGratLineDist(1); }, 1},
       {"UTMGridDist", [](TDodUdu& m) { m.SetUTMGridDist(1000); }, 1},
-      {"TopLeft", [](TDodUdu& m) { m.SetTopLeft({3, 4}); }, 1},
+      {"TopLeft",
+       [](TDodUdu& m) {
+         m.SetTopLeft({3, 4});
+       },
+       1},
       {"Magnification", [](TDodUdu& m) { m.SetMagnification(2); }, 1},
       {"CacheMagLimit at M = 1", [](TDodUdu& m) { m.SetCacheMagLimit(0.1); }, 0},
-      {"CacheMagLimit at M = 0.5", [](TDodUdu& m) {
+      {"CacheMagLimit at M = 0.5",
+       [](TDodUdu& m) {
          m.SetMagnification(0.5);
          m.SetCacheMagLimit(0.1);
-       }, 2},
-      {"plain stores", [](TDodUdu& m) {
+       },
+       2},
+      {"plain stores",
+       [](TDodUdu& m) {
          m.SetAllowPan(false);
          m.SetMouseAction(TMouseActMode::mamZoomWindow);
          m.SetConfinePanToMapImage(true);
@@ -140,15 +149,18 @@ TEST(DodUduState, WhichSettersRepaint) {
          m.SetMouseTraceInvert(false);
          m.SetMapCaption("Caption");
          m.SetUTMZone(33);
-       }, 0},
-      {"SuppressPaint on, changes, off", [](TDodUdu& m) {
+       },
+       0},
+      {"SuppressPaint on, changes, off",
+       [](TDodUdu& m) {
          m.SetSuppressPaint(true);
          m.SetColorBackGnd(1);
          m.SetEmptyMsg("y");
          m.SetTopLeft({1, 1});
          m.SetSuppressPaint(true);
          m.SetSuppressPaint(false);
-       }, 1},
+       },
+       1},
       {"SuppressPaint off when off", [](TDodUdu& m) { m.SetSuppressPaint(false); }, 0},
       {"a landmark added", [](TDodUdu& m) { m.AddLandMark(1, 2, 3); }, 1},
       {"Clear", [](TDodUdu& m) { m.Clear(); }, 0},  // the empty-map picture raises no event
@@ -178,7 +190,7 @@ TEST(DodUduState, ViewConversionsRoundHalfToEven) {
   EXPECT_EQ(map.MapImageToControl({105, 55}), (TPoint{10, 10}));
   EXPECT_EQ(map.ControlToMapImage({5, 7}), (TPoint{102, 54}));  // 2.5 → 2, 3.5 → 4
   map.SetMagnification(0.5);
-  EXPECT_EQ(map.MapImageToControl({101, 50}), (TPoint{0, 0}));  // 0.5 → 0
+  EXPECT_EQ(map.MapImageToControl({101, 50}), (TPoint{0, 0}));   // 0.5 → 0
   EXPECT_EQ(map.MapImageToControl({103, 47}), (TPoint{2, -2}));  // 1.5 → 2, −1.5 → −2
 }
 

@@ -18,7 +18,8 @@ inline QImage Pattern(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < w; ++x) row[x] = qRgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 59) & 0xFF, (x * y + 3 * x) & 0xFF);
+    for (int x = 0; x < w; ++x)
+      row[x] = qRgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 59) & 0xFF, (x * y + 3 * x) & 0xFF);
   }
   return image;
 }
