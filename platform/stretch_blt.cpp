@@ -69,14 +69,15 @@ void StretchNearest(const raster::Surface& Dest, const TRect& DestRect, const QI
 void StretchSmooth(QImage& Dest, const TRect& DestRect, const QImage& Source, const TRect& SourceRect) {
   const TRect inSource = Intersect(SourceRect, TRect{0, 0, Source.width(), Source.height()});
   if (inSource.IsEmpty()) return;
-  const double fx = static_cast<double>(DestRect.Width()) / SourceRect.Width();
-  const double fy = static_cast<double>(DestRect.Height()) / SourceRect.Height();
-  const QRectF target(DestRect.Left + (inSource.Left - SourceRect.Left) * fx,
-                      DestRect.Top + (inSource.Top - SourceRect.Top) * fy, inSource.Width() * fx, inSource.Height() * fy);
+  // The destination edges of the part inside the image (exact where the source lies inside it).
+  auto mapX = [&](int X) { return DestRect.Left + double(X - SourceRect.Left) * DestRect.Width() / SourceRect.Width(); };
+  auto mapY = [&](int Y) { return DestRect.Top + double(Y - SourceRect.Top) * DestRect.Height() / SourceRect.Height(); };
+  const QRectF target(QPointF(mapX(inSource.Left), mapY(inSource.Top)), QPointF(mapX(inSource.Right), mapY(inSource.Bottom)));
+  const double fx = target.width() / inSource.Width(), fy = target.height() / inSource.Height();
+  // The source is opaque (it has the destination's format), so plain drawing copies it; the
+  // target lies within DestRect, so no clipping is needed.
   QPainter painter(&Dest);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.setClipRect(QRect(DestRect.Left, DestRect.Top, DestRect.Width(), DestRect.Height()));
   const QRect part(inSource.Left, inSource.Top, inSource.Width(), inSource.Height());
   if (fx < 0.5 || fy < 0.5) {
     const QSize size(std::max(1, static_cast<int>(std::lround(target.width()))),
