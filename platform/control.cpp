@@ -52,6 +52,8 @@ TPoint PointOf(const QPointF& P) {
 TCustomControl::TCustomControl(TComponent* AOwner, QWidget* Parent) : QWidget(Parent), TComponent(AOwner) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // What is drawn on the window image (a picture, mouse feedback) reaches the screen at the next paint event.
+  FCanvas.SetOnChange([this] { update(); });
   FReportedSize = size();
 }
 
