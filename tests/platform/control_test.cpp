@@ -100,6 +100,21 @@ TEST_F(ControlTest, ANeverShownControlHasItsPictureInTheWindowImage) {
   EXPECT_FALSE(c.Visible());
 }
 
+TEST_F(ControlTest, TheWindowShowsTheWindowImageWithItsExclusiveOrFeedback) {
+  TestControl c(nullptr);
+  c.SetBounds(0, 0, 40, 30);
+  c.show();
+  c.Canvas().Pen().SetMode(TPenMode::pmXor);
+  c.Canvas().Pen().SetColor(0xFFFFFF);
+  c.Canvas().MoveTo(0, 15);
+  c.Canvas().LineTo(40, 15);
+  EXPECT_EQ(c.paints, 1);  // the resize painted once, at the first use of the canvas
+  const QImage shown = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown, c.WindowImage());
+  EXPECT_EQ(shown.pixel(20, 15), 0xFF00FFFFu);  // red exclusive-or white
+  EXPECT_EQ(c.paints, 1);
+}
+
 TEST_F(ControlTest, ResizesAreOfferedToOnCanResizeAndReportedByOnResize) {
   TestControl c(nullptr);
   c.SetBounds(0, 0, 50, 40);
