@@ -139,6 +139,31 @@ TEST(BitmapFiles, ReadsAHandMadeFourBitFileByACaseInsensitiveName) {
   EXPECT_EQ(b.Canvas().Pixels(1, 1), kRed);
 }
 
+// A one-pixel 16-bit BMP: bit fields 5-6-5 when FiveSixFive, else plain 5-5-5.
+std::string SixteenBitBmp(bool FiveSixFive, unsigned Pixel) {
+  std::string b;
+  auto u16 = [&](unsigned v) { b += char(v & 0xFF), b += char(v >> 8 & 0xFF); };
+  auto u32 = [&](unsigned v) { u16(v & 0xFFFF), u16(v >> 16); };
+  const unsigned pixelOffset = 14 + 40 + (FiveSixFive ? 12 : 0);
+  b += "BM";
+  u32(pixelOffset + 4), u32(0), u32(pixelOffset);
+  u32(40), u32(1), u32(1), u16(1), u16(16), u32(FiveSixFive ? 3 : 0), u32(4), u32(2835), u32(2835), u32(0), u32(0);
+  if (FiveSixFive) u32(0xF800), u32(0x07E0), u32(0x001F);
+  u16(Pixel), u16(0);
+  return b;
+}
+
+TEST(BitmapFiles, SixteenBitFilesAreFifteenOrSixteenBitByTheirMasks) {
+  const TempDir dir;
+  TBitmap b;
+  b.LoadFromFile(dir.WriteFile("565.bmp", SixteenBitBmp(true, 0xF800)));
+  EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf16bit);
+  EXPECT_EQ(b.Canvas().Pixels(0, 0), 0x0000F8u);  // five bits of red widened by shifting
+  b.LoadFromFile(dir.WriteFile("555.bmp", SixteenBitBmp(false, 0x7C00)));
+  EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf15bit);
+  EXPECT_EQ(b.Canvas().Pixels(0, 0), 0x0000F8u);
+}
+
 TEST(BitmapFiles, ADamagedOrMissingFileRaisesAndLeavesTheBitmapAlone) {
   const TempDir dir;
   std::string damaged = HandMadeFourBitBmp();

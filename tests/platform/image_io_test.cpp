@@ -104,6 +104,11 @@ TEST(ImageFileSize, ReadsTheHeaderOnly) {
   put32(2, static_cast<unsigned>(bmp.size()));
   EXPECT_EQ(ImageFileSize(dir.WriteFile("Huge.bmp", bmp)), (TImageSize{30000, 30000}));
   EXPECT_EQ(ImageFileSize(dir.Path("HUGE.BMP")), (TImageSize{30000, 30000}));
+  // Decoding either is refused by the readers before their pixels are allocated.
+  TBitmap bitmap;
+  EXPECT_THROW(bitmap.LoadFromFile(dir.Path("Huge.bmp")), TImageError);
+  TJPEGImage jpeg;
+  EXPECT_THROW(jpeg.LoadFromFile(dir.Path("huge.jpg")), TImageError);
   EXPECT_THROW(ImageFileSize(dir.WriteFile("junk.jpg", "junk")), TImageError);
   EXPECT_THROW(ImageFileSize(dir.WriteFile("junk.bmp", "BM junk")), TImageError);
   EXPECT_THROW(ImageFileSize(dir.Path("missing.jpg")), std::filesystem::filesystem_error);
