@@ -3,6 +3,7 @@
 #include <vek/platform/bitmap.h>
 #include <vek/platform/image_io.h>
 
+#include "bmp_header.h"
 #include "image_files.h"
 
 #include <QSet>
@@ -60,32 +61,20 @@ QImage ImageToWrite(const QImage& Image, TPixelFormat Format) {
   }
 }
 
-// Little-endian fields of a BMP file's headers.
-unsigned ReadU16(const QByteArray& B, qsizetype At) {
-  return At + 2 <= B.size() ? static_cast<unsigned>(static_cast<unsigned char>(B[At])) |
-                                  static_cast<unsigned>(static_cast<unsigned char>(B[At + 1])) << 8
-                            : 0;
-}
-unsigned ReadU32(const QByteArray& B, qsizetype At) { return ReadU16(B, At) | ReadU16(B, At + 2) << 16; }
-
-// The pixel format of a BMP file by its bits per pixel.
+// The pixel format of a BMP file by its bits per pixel (pfDevice when its headers are unreadable).
 TPixelFormat BmpPixelFormat(const QByteArray& File) {
-  constexpr qsizetype kInfo = 14;  // the bitmap information header follows the 14-byte file header
-  const unsigned headerSize = ReadU32(File, kInfo);
-  const unsigned bits = headerSize == 12 ? ReadU16(File, kInfo + 10) : ReadU16(File, kInfo + 14);
-  switch (bits) {
+  const auto header = ReadBmpHeader(
+      std::span(reinterpret_cast<const std::uint8_t*>(File.constData()), static_cast<std::size_t>(File.size())));
+  switch (header ? header->BitsPerPixel : 0) {
     case 1:
       return TPixelFormat::pf1bit;
     case 4:
       return TPixelFormat::pf4bit;
     case 8:
       return TPixelFormat::pf8bit;
-    case 16: {
+    case 16:
       // Bit fields with a six-bit green mask are 5-6-5, everything else 5-5-5.
-      constexpr unsigned kBitFields = 3;
-      const bool bitFields = headerSize >= 40 && ReadU32(File, kInfo + 16) == kBitFields;
-      return bitFields && ReadU32(File, kInfo + 44) == 0x07E0 ? TPixelFormat::pf16bit : TPixelFormat::pf15bit;
-    }
+      return header->Compression == 3 && header->GreenMask == 0x07E0 ? TPixelFormat::pf16bit : TPixelFormat::pf15bit;
     case 24:
       return TPixelFormat::pf24bit;
     case 32:

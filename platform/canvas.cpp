@@ -161,10 +161,10 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   const std::array<TPoint, 4> corners{TPoint{X1, Y1}, TPoint{X2 - 1, Y1}, TPoint{X2 - 1, Y2 - 1}, TPoint{X1, Y2 - 1}};
   if (FPen.Width() > 1) {
     StrokeWide(corners, true);
-  } else if (X2 - X1 == 1 || Y2 - Y1 == 1) {
+  } else if (static_cast<long long>(X2) - X1 == 1 || static_cast<long long>(Y2) - Y1 == 1) {
     // A box one pixel wide or high: its outline is one line, each pixel drawn once.
     FDashPos = 0;
-    ThinLine(X1, Y1, X2 - X1 == 1 ? X1 : X2, Y2 - Y1 == 1 ? Y1 : Y2);
+    ThinLine(X1, Y1, X2 - 1 == X1 ? X1 : X2, Y2 - 1 == Y1 ? Y1 : Y2);
   } else {
     FDashPos = 0;
     for (std::size_t k = 0; k < corners.size(); ++k) {

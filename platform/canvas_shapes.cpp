@@ -26,8 +26,8 @@ struct RowSpan {
 class EllipseRows {
  public:
   EllipseRows(int X1, int Y1, int X2, int Y2)
-      : FX1(X1), FY1(Y1), FX2(X2), FY2(Y2), FCx((X1 + 0.5 * (X2 - X1))), FCy(Y1 + 0.5 * (Y2 - Y1)),
-        FRx(0.5 * (X2 - X1)), FRy(0.5 * (Y2 - Y1)) {}
+      : FX1(X1), FY1(Y1), FX2(X2), FY2(Y2), FCx(0.5 * (double(X1) + X2)), FCy(0.5 * (double(Y1) + Y2)),
+        FRx(0.5 * (double(X2) - X1)), FRy(0.5 * (double(Y2) - Y1)) {}
 
   RowSpan Row(long long Y) const {
     RowSpan s;
@@ -85,7 +85,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     if (FPen.Mode() == TPenMode::pmXor) painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     if (FPen.Mode() == TPenMode::pmNot) painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     painter.setPen(QPen(ColorToQColor(FPen.Color()), FPen.Width()));
-    painter.drawEllipse(QRectF(X1 + 0.5, Y1 + 0.5, X2 - X1 - 1.0, Y2 - Y1 - 1.0));
+    painter.drawEllipse(QRectF(X1 + 0.5, Y1 + 0.5, double(X2) - X1 - 1.0, double(Y2) - Y1 - 1.0));
   }
   Changed();
 }
@@ -116,7 +116,7 @@ void TCanvas::FillPolygon(std::span<const TPoint> Points, TPenMode Mode, bool Sk
       const TPoint a = Points[k], b = Points[(k + 1) % n];
       if (a.Y == b.Y) continue;
       if (y < std::min(a.Y, b.Y) || y >= std::max(a.Y, b.Y)) continue;
-      FCrossings.push_back(a.X + (y - a.Y) * static_cast<double>(b.X - a.X) / static_cast<double>(b.Y - a.Y));
+      FCrossings.push_back(a.X + (y - a.Y) * (double(b.X) - a.X) / (double(b.Y) - a.Y));
     }
     std::sort(FCrossings.begin(), FCrossings.end());
     for (std::size_t k = 0; k + 1 < FCrossings.size(); k += 2) {

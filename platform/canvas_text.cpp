@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
+#include <limits>
+
 namespace vek {
 
 namespace {
@@ -50,7 +53,7 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text) {
     painter.setPen(ColorToQColor(FFont.Color()));
     painter.drawText(QPoint(0, metrics.ascent()), text);
   }
-  FPenPos = {X + width, Y};
+  FPenPos = {static_cast<int>(std::min<long long>(static_cast<long long>(X) + width, std::numeric_limits<int>::max())), Y};
   Changed();
 }
 

@@ -52,6 +52,8 @@ TPoint PointOf(const QPointF& P) {
 TCustomControl::TCustomControl(TComponent* AOwner, QWidget* Parent) : QWidget(Parent), TComponent(AOwner) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // What is drawn on the window image (a picture, mouse feedback) reaches the screen at the next paint event.
+  FCanvas.SetOnChange([this] { update(); });
   FReportedSize = size();
 }
 
@@ -163,7 +165,13 @@ void TCustomControl::paintEvent(QPaintEvent*) {
 }
 
 void TCustomControl::resizeEvent(QResizeEvent*) {
-  Application()->Guarded([this] { SizeChanged(); });
+  Application()->Guarded([this] {
+    SizeChanged();
+    // Qt reports a size to a control that is shown or about to be: it gets its new picture at
+    // once, so that feedback drawn on its canvas before the next paint event lands on a
+    // complete picture.
+    WindowImage();
+  });
 }
 
 void TCustomControl::mousePressEvent(QMouseEvent* Event) {

@@ -2,6 +2,7 @@
 
 #include <vek/platform/image_io.h>
 
+#include "bmp_header.h"
 #include "image_files.h"
 
 #include <vek/support/file_names.h>
@@ -10,6 +11,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <array>
 
 namespace vek {
 
@@ -18,7 +20,15 @@ TImageError::TImageError(std::string FileName, const std::string& Reason)
 
 TImageSize ImageFileSize(std::string_view FileName) {
   // Opening through the library's stream gives the file-system error of a missing file.
-  const TFileStream file(FileName, TFileMode::fmOpenRead);
+  TFileStream file(FileName, TFileMode::fmOpenRead);
+  // A BMP's size is read here: Qt's reader refuses to say the size of a very large one.
+  std::array<std::uint8_t, kBmpHeaderBytes> start{};
+  const auto got = static_cast<std::size_t>(file.Read(start.data(), static_cast<std::int64_t>(start.size())));
+  if (got >= 2 && start[0] == 'B' && start[1] == 'M') {
+    const auto header = ReadBmpHeader(std::span(start.data(), got));
+    if (!header) throw TImageError(std::string(FileName), "not a readable BMP header");
+    return TImageSize{header->Width, header->Height};
+  }
   QImageReader reader(QString::fromStdString(file.FileName()));
   const QSize size = reader.size();
   if (!size.isValid()) throw TImageError(std::string(FileName), reader.errorString().toStdString());

@@ -1,3 +1,4 @@
+#include <vek/platform/bitmap.h>
 #include <vek/platform/canvas.h>
 
 #include "canvas_fixture.h"
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace vek {
@@ -316,6 +318,31 @@ TEST(CanvasText, OrientationTurnsTheTextCounterClockwiseAboutItsCorner) {
   EXPECT_NEAR(box.Right, 50 + h, 1);
   EXPECT_NEAR(box.Top, 80 - w, 1);
   EXPECT_NEAR(box.Bottom, 80, 1);
+}
+
+TEST(CanvasExtremes, CoordinatesAtTheLimitsOfIntDrawClippedWithoutOverflow) {
+  constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  CanvasFixture f(8, 8);
+  TCanvas& c = f.canvas;
+  c.Pen().SetColor(kWhite);
+  c.Brush().SetColor(kRed);
+  for (const TPenStyle style : {TPenStyle::psSolid, TPenStyle::psDot}) {
+    c.Pen().SetStyle(style);
+    c.MoveTo(lo, lo);
+    c.LineTo(hi, hi);
+    c.LineTo(lo, hi);
+    c.Rectangle(lo, lo, hi, hi);
+    c.Ellipse(lo, lo, hi, hi);
+    c.Polygon({{lo, lo}, {hi, 0}, {0, hi}});
+    c.FillRect(TRect{lo, lo, hi, hi});
+    c.CopyRect(TRect{lo, lo, hi, hi}, c, TRect{0, 0, 8, 8});
+    c.CopyRect(TRect{0, 0, 8, 8}, c, TRect{lo, lo, hi, hi});
+    const QImage source = f.image.copy();
+    StretchBlt(c, TRect{lo, lo, hi, hi}, source, TRect{0, 0, 8, 8}, TStretchMode::smHalftone);
+    StretchBlt(c, TRect{0, 0, 8, 8}, source, TRect{lo, 0, hi, 8}, TStretchMode::smHalftone);
+    c.TextOut(hi, hi, "x");
+  }
+  EXPECT_NE(f.canvas.Pixels(3, 3), clrInvalid);
 }
 
 }  // namespace

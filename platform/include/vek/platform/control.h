@@ -11,7 +11,8 @@
 // When the size changes, the window image is resized at the next use of Canvas() or
 // WindowImage() (pixels where old and new size overlap are kept, new ones take the widget's
 // background colour); if nothing painted since the size changed, WindowImage() and the paint
-// event call Paint first (through the exception guard).
+// event call Paint first (through the exception guard). A control that is shown on the screen
+// is painted at once when Qt reports its new size.
 //
 // Exceptions: every Qt event handler of the control runs its work through
 // Application()->Guarded, so an exception from Paint, a virtual mouse handler or a host's event
