@@ -54,6 +54,7 @@ void TDodUdu::Paint() {
   // until mouse feedback draws on it.
   AuxBmp.swap(FShownBmp);
   *Canvas().Target() = FShownBmp->Image();
+  update();  // Qt's next paint event puts it on the screen
 }
 
 void TDodUdu::ConstructInternalMapImg() {

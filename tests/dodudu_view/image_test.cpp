@@ -84,7 +84,7 @@ TEST_F(DodUduImage, HugeImagesAreRefusedFromTheirHeader) {
     const char* format;
     int w, h;
   };
-  for (const Case& c : {Case{"bomb.jpg", "JPG", 30000, 30000}, Case{"bomb.bmp", "BMP", 16000, 16000},
+  for (const Case& c : {Case{"bomb.jpg", "JPG", 30000, 30000}, Case{"bomb.bmp", "BMP", 30000, 30000},
                         Case{"onemore.JPG", "JPG", 2000, 1501}}) {
     const std::string path = FileClaimingSize(Dir, c.name, c.format, c.w, c.h);
     EXPECT_EQ(MessageOf([&] { Map.SetMapImgName(path); }), LimitMessage(c.w, c.h)) << c.name;

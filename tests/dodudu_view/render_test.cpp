@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPixmap>
+
 #include <stdexcept>
 #include <string>
 
@@ -226,16 +228,17 @@ TEST_F(DodUduPaintErrors, ErrorsOfAPaintThePlatformAsksForGoToHandleException) {
   shown.Map.SetOnBeforeRenderData([](TObject*, TCanvas*) { throw std::runtime_error("host handler failed"); });
   std::string seen;
   Application()->SetOnException([&](const std::exception& e) { seen = e.what(); });
-  shown.Map.SetWidth(600);  // the window image is out of date: the platform repaints when it is read
+  shown.Map.SetWidth(600);  // the window image is out of date: the platform repaints
   const QImage after = shown.Map.WindowImage();
   EXPECT_EQ(seen, "host handler failed");
   ASSERT_EQ(after.size(), QSize(600, 400));
   EXPECT_EQ(after.copy(0, 0, 500, 400), before);  // the last complete picture stays
-  // Qt's own paint request takes the same path.
+  // A size Qt gives the control takes the same path.
   seen.clear();
-  shown.Map.SetHeight(300);
-  shown.Map.grab();
+  shown.Map.resize(700, 300);
+  const QPixmap screen = shown.Map.grab();
   EXPECT_EQ(seen, "host handler failed");
+  EXPECT_EQ(screen.size(), QSize(700, 300));
 }
 
 }  // namespace
