@@ -32,12 +32,17 @@ function(vek_library name folder)
   vek_defaults(${name})
 endfunction()
 
-# vek_test(<name> <folder> LIBS ...): one GoogleTest executable from every .cpp of <folder>.
+# vek_test(<name> <folder> [QT] LIBS ...): one GoogleTest executable from every .cpp of <folder>.
+# QT: the tests run inside a QApplication (main from vek_qt_test_main).
 function(vek_test name folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} vek_qt_test_main GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+  endif()
   target_compile_definitions(${name} PRIVATE VEK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   vek_defaults(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -3,14 +3,16 @@
 
 VEK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Debian packages: the toolchain, the test and benchmark frameworks, and the
-# reference implementations the tests and benchmarks compare against.
+# Debian packages: the toolchain, the test and benchmark frameworks, the reference
+# implementations the tests and benchmarks compare against, Qt 6 for the visual parts and the
+# font the platform layer draws its default font with.
 VEK_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   libgeographiclib-dev libproj-dev proj-data libsqlite3-dev
   gdal-bin
+  qt6-base-dev fonts-dejavu-core
 )
 
 # vek_ensure_packages: installs what is missing (as root) or prints the command and fails.

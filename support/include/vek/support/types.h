@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace vek {
 
@@ -38,6 +39,51 @@ struct TColoredPoint {
   std::uint16_t State = 0;
   TColor Color = 0;
 };
+
+/// A rectangle of pixels, half-open: it covers columns Left..Right-1 and rows Top..Bottom-1,
+/// so its width is Right - Left and its height Bottom - Top. Empty when either is <= 0.
+struct TRect {
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Right = 0;
+  std::int32_t Bottom = 0;
+  constexpr std::int32_t Width() const { return Right - Left; }
+  constexpr std::int32_t Height() const { return Bottom - Top; }
+  constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+/// A set of flags of a small enumeration (ordinals 0..7) in one byte: flag f is bit f.
+template <class Flag>
+struct TFlagSet {
+  std::uint8_t Bits = 0;  ///< the set as a bit mask (higher bits are kept as they are set)
+
+  constexpr TFlagSet() = default;
+  constexpr TFlagSet(std::initializer_list<Flag> Flags) {
+    for (Flag f : Flags) Set(f, true);
+  }
+  /// True when the flag is in the set.
+  constexpr bool Contains(Flag f) const { return (Bits >> static_cast<unsigned>(f)) & 1u; }
+  /// Adds (on = true) or removes a flag.
+  constexpr void Set(Flag f, bool on) {
+    const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(f));
+    Bits = static_cast<std::uint8_t>(on ? (Bits | bit) : (Bits & ~bit));
+  }
+  /// True when no flag is set.
+  constexpr bool Empty() const { return Bits == 0; }
+
+  friend bool operator==(const TFlagSet&, const TFlagSet&) = default;
+};
+
+/// One font style flag; its ordinal is its bit in TFontStyles.
+enum class TFontStyle : std::uint8_t { fsBold = 0, fsItalic = 1, fsUnderline = 2, fsStrikeOut = 3 };
+
+/// A set of font styles in one byte: bold bit 0, italic bit 1, underline bit 2, strike-out bit 3.
+using TFontStyles = TFlagSet<TFontStyle>;
+
+/// Horizontal alignment of a caption (one byte). Values outside 0..2 (possible from a file,
+/// which keeps the low 8 bits of the number) are kept as they are.
+enum class TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 
 /// Style of the frame drawn around a control.
 enum class TFrameStyle : std::uint8_t { fsNone = 0, fsLowered = 1, fsRaised = 2, fsFlat = 3 };

@@ -54,31 +54,6 @@ struct TSymbolProperties {
   friend bool operator==(const TSymbolProperties&, const TSymbolProperties&) = default;
 };
 
-/// One font style flag; its ordinal is its bit in TFontStyles.
-enum class TFontStyle : std::uint8_t { fsBold = 0, fsItalic = 1, fsUnderline = 2, fsStrikeOut = 3 };
-
-/// A set of font styles in one byte: bold bit 0, italic bit 1, underline bit 2, strike-out
-/// bit 3 (the higher bits are kept as they are set through Bits).
-struct TFontStyles {
-  std::uint8_t Bits = 0;  ///< the set as a bit mask
-
-  /// True when the style is in the set.
-  constexpr bool Contains(TFontStyle s) const { return (Bits >> static_cast<unsigned>(s)) & 1u; }
-  /// Adds (on = true) or removes a style.
-  constexpr void Set(TFontStyle s, bool on) {
-    const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(s));
-    Bits = static_cast<std::uint8_t>(on ? (Bits | bit) : (Bits & ~bit));
-  }
-  /// True when no style is set.
-  constexpr bool Empty() const { return Bits == 0; }
-
-  friend bool operator==(const TFontStyles&, const TFontStyles&) = default;
-};
-
-/// Horizontal alignment of a caption (one byte). Values outside 0..2 (possible from a file,
-/// which keeps the low 8 bits of the number) are kept as they are.
-enum class TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
-
 /// A caption text: up to 80 Windows-1252 bytes.
 using TLMText = ShortString<80>;
 /// A landmark identifier: up to 15 Windows-1252 bytes.

@@ -1,0 +1,15 @@
+// main() of the test executables of the Qt parts: the tests run inside a QApplication (on the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise).
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
