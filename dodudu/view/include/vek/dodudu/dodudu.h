@@ -82,6 +82,11 @@ using TOnDrawMapDataEvent = std::function<void(TObject* Sender, TCanvas* MapCanv
 /// no lines of that direction.
 double GraticuleLinesPerDegree(double GratLineDist, double Extent);
 
+/// The label of an empty map's graticule line at Value degrees spaced Spacing degrees apart:
+/// " " + |Value| in degrees (with minutes when Spacing is not whole, with seconds when it is at
+/// most 0.06) + " N " / " S " (Latitude) or " E " / " W ". Raises EVEKError for a non-finite Value.
+std::string EmptyMapLabel(double Value, double Spacing, bool Latitude);
+
 /// The map control.
 ///
 /// Published properties are also Qt properties of the same names (colours as QColor there),
