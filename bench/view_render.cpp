@@ -199,12 +199,11 @@ BENCHMARK(BM_DrawImageWholeMap)->Unit(benchmark::kMillisecond)->MeasureProcessCP
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  return vek::bench::RunWithRatios(
-      argc, argv,
-      {{"Paint, 20 000 landmarks vs the same primitives with QPainter", "BM_Paint20k/process_time",
-        "BM_QPainterSymbols20k/process_time", 3.0},
-       {"Paint, 1 000 000 landmarks (sampled) vs 20 000", "BM_Paint1M/process_time", "BM_Paint20k/process_time",
-        1 / 1.5},
-       {"CopyToBMP of the whole 3 MP map vs a raw drawImage", "BM_CopyToBMPWholeMap/process_time",
-        "BM_DrawImageWholeMap/process_time"}});
+  return vek::bench::RunWithRatios(argc, argv,
+                                   {{"Paint, 20 000 landmarks vs the same primitives with QPainter",
+                                     "BM_Paint20k/process_time", "BM_QPainterSymbols20k/process_time", 3.0},
+                                    {"Paint, 1 000 000 landmarks (sampled) vs 20 000", "BM_Paint1M/process_time",
+                                     "BM_Paint20k/process_time", 1 / 1.5},
+                                    {"CopyToBMP of the whole 3 MP map vs a raw drawImage",
+                                     "BM_CopyToBMPWholeMap/process_time", "BM_DrawImageWholeMap/process_time"}});
 }

@@ -42,6 +42,8 @@
 
 namespace vek {
 
+class TCaptionCache;
+
 /// What the renderer draws over the map (one byte).
 enum class TShowGrat : std::uint8_t {
   sgNone = 0,              ///< nothing
@@ -686,8 +688,9 @@ class TDodUdu : public TCustomControl {
   // The empty map's checks and bitmap (empty_map.cpp).
   void CheckEmptyMapRange(double LatLow, double LongLow, double LatHigh, double LongHigh, double dLat,
                           double dLong) const;
-  TBitmap* FPicture = nullptr;  // the picture being built
-  int FPicW = 0, FPicH = 0;     // its size
+  std::unique_ptr<TCaptionCache> FCaptions;  // rendered captions, kept across paints
+  TBitmap* FPicture = nullptr;               // the picture being built
+  int FPicW = 0, FPicH = 0;                  // its size
 
   // ---- mouse trace ----
   std::vector<TColoredPoint> FMTrace = std::vector<TColoredPoint>(MaxMTracePoints);
