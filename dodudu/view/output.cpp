@@ -24,25 +24,34 @@ void TDodUdu::CopyToBMP(TBitmap& DestBmp, TPoint TopLeft, double MagFact, std::i
   if (Width <= 0 || Height <= 0 || !(MagFact > 0) || !std::isfinite(MagFact)) return;
   if (std::int64_t(Width) * Height > kMaxExportPixels)
     Raise("cannot render the map: more than 100000000 pixels requested");
+  if (FExporting) Raise("cannot render the map: an export was asked for while the map was being exported");
   const std::int64_t right = std::int64_t(PosHoriz) + Width, bottom = std::int64_t(PosVert) + Height;
   if (PosHoriz < 0 || PosVert < 0 || right > INT32_MAX || bottom > INT32_MAX)
     Raise("cannot render the map: the target rectangle lies outside the bitmap's range");
   // The picture is built with the requested view in place of the control's, which is restored
-  // also when a render handler raises.
+  // also when a render handler raises (and when a handler of a paint exports: the paint's own
+  // picture and size come back).
   struct View {
     TDodUdu& map;
     TPoint topLeft;
     double magnify;
-    bool painting;
+    bool painting, exporting;
+    TBitmap* picture;
+    int w, h;
     ~View() {
       map.FTopLeft = topLeft;
       map.FMagnify = magnify;
       map.FPainting = painting;
+      map.FExporting = exporting;
+      map.FPicture = picture;
+      map.FPicW = w;
+      map.FPicH = h;
     }
-  } saved{*this, FTopLeft, FMagnify, FPainting};
+  } saved{*this, FTopLeft, FMagnify, FPainting, FExporting, FPicture, FPicW, FPicH};
   FTopLeft = TopLeft;
   FMagnify = MagFact;
   FPainting = true;  // setters called by handlers do not repaint the window meanwhile
+  FExporting = true;
   TBitmap picture;
   BuildPicture(picture, Width, Height, true);
   if (DestBmp.Width() < right || DestBmp.Height() < bottom)

@@ -66,6 +66,28 @@ TEST(Output, CopyToBMPRendersAnyWindowLikeAControlOfThatSize) {
   EXPECT_THROW(big.CopyToBMP(tiny, {0, 0}, 1.0, 0, 0, 20000, 20000), EVEKDodUduError);
 }
 
+TEST(Output, AnExportInsideAPaintLeavesThePaintAlone) {
+  TDodUdu map;
+  Dress(map);
+  map.SetHighLightProperties(0x00FF00, 0x00FF00, false);
+  map.SetHighLM(11);  // at (290, 230), beyond the exported 50 × 40
+  const QImage before = map.WindowImage();
+  int exports = 0;
+  map.SetOnDataRendered([&](TObject*, TCanvas*) {
+    TBitmap small;
+    if (exports++ == 0) map.CopyToBMP(small, {0, 0}, 1.0, 0, 0, 50, 40);
+  });
+  map.Paint();
+  EXPECT_EQ(map.WindowImage(), before);
+  // An export asked for by a handler of an export would never end: refused.
+  map.SetOnDataRendered([&](TObject*, TCanvas*) {
+    TBitmap small;
+    map.CopyToBMP(small, {0, 0}, 1.0, 0, 0, 50, 40);
+  });
+  TBitmap out;
+  EXPECT_THROW(map.CopyToBMP(out, {0, 0}, 1.0, 0, 0, 50, 40), EVEKDodUduError);
+}
+
 TEST(Output, EntireMapToClipboard) {
   TDodUdu map;
   Dress(map);

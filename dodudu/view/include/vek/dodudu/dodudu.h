@@ -318,7 +318,9 @@ class TDodUdu : public TCustomControl {
   /// the control's size, view or visibility. DestBmp grows to hold the rectangle (its other
   /// pixels stay). The control's view is not changed; render handlers see the exported view in
   /// the conversions. Nothing happens for an empty size or a MagFact that is not finite or not
-  /// above 0; Width × Height beyond 100 million pixels raises EVEKDodUduError.
+  /// above 0; Width × Height beyond 100 million pixels, a rectangle beyond the 32-bit range and
+  /// a CopyToBMP called by a render handler of a CopyToBMP raise EVEKDodUduError (one called by
+  /// a handler of a paint is fine).
   void CopyToBMP(TBitmap& DestBmp, TPoint TopLeft, double MagFact, std::int32_t PosHoriz, std::int32_t PosVert,
                  std::int32_t Width, std::int32_t Height);
   /// Puts the whole map rendered at magnification 1 (as CopyToBMP) on the clipboard; without a
@@ -691,6 +693,7 @@ class TDodUdu : public TCustomControl {
   std::unique_ptr<TCaptionCache> FCaptions;  // rendered captions, kept across paints
   TBitmap* FPicture = nullptr;               // the picture being built
   int FPicW = 0, FPicH = 0;                  // its size
+  bool FExporting = false;                   // CopyToBMP is building a picture
 
   // ---- mouse trace ----
   std::vector<TColoredPoint> FMTrace = std::vector<TColoredPoint>(MaxMTracePoints);
