@@ -95,8 +95,7 @@ void TDodUdu::PanStep(int X, int Y) {
 void TDodUdu::ZoomDragStep(int X, int Y) {
   const TPoint half = HalfWindowInMapPixels();
   const std::int32_t cx = WrapAdd(FTopLeft.X, half.X), cy = WrapAdd(FTopLeft.Y, half.Y);
-  const double factor =
-      1 - (0.05 * (double(MouseAnchorX) - X) / Width() - (double(MouseAnchorY) - Y) / Height());
+  const double factor = 1 - (0.05 * (double(MouseAnchorX) - X) / Width() - (double(MouseAnchorY) - Y) / Height());
   FZoomDragPreview = true;
   ZoomByMouse(FMagnify * factor, [&] {
     const TPoint newHalf = HalfWindowInMapPixels();
@@ -170,7 +169,8 @@ void TDodUdu::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
         FRubberBAnchorY = FRubberBandOldY = Y;
         FRubberBandSerial = FPictureSerial;
       } else {
-        if (FeedbackShown(FRubberBandSerial)) XorLine(FRubberBAnchorX, FRubberBAnchorY, FRubberBandOldX, FRubberBandOldY);
+        if (FeedbackShown(FRubberBandSerial))
+          XorLine(FRubberBAnchorX, FRubberBAnchorY, FRubberBandOldX, FRubberBandOldY);
         if (FOnEndRubberBand) FOnEndRubberBand(this, at);
       }
     }
@@ -206,7 +206,8 @@ void TDodUdu::MouseMove(TShiftState Shift, int X, int Y) {
       break;
     case TMouseActMode::mamRubberBand:
       if (FRubberBandOn) {
-        if (FeedbackShown(FRubberBandSerial)) XorLine(FRubberBAnchorX, FRubberBAnchorY, FRubberBandOldX, FRubberBandOldY);
+        if (FeedbackShown(FRubberBandSerial))
+          XorLine(FRubberBAnchorX, FRubberBAnchorY, FRubberBandOldX, FRubberBandOldY);
         XorLine(FRubberBAnchorX, FRubberBAnchorY, X, Y);
         FRubberBandOldX = X;
         FRubberBandOldY = Y;

@@ -74,7 +74,8 @@ void TDodUdu::BringLocationToCenter(double Latitude, double Longitude) {
   const TPoint half = HalfWindowInMapPixels();
   const auto place = [](std::int32_t pixel, std::int32_t halfWindow, std::int32_t imageSize) {
     std::int64_t v = std::int64_t{pixel} - halfWindow;
-    if (v > std::int64_t{imageSize} - 2 * std::int64_t{halfWindow}) v = std::int64_t{imageSize} - 2 * std::int64_t{halfWindow};
+    if (v > std::int64_t{imageSize} - 2 * std::int64_t{halfWindow})
+      v = std::int64_t{imageSize} - 2 * std::int64_t{halfWindow};
     return static_cast<std::int32_t>(v < 0 ? 0 : v);
   };
   FTopLeft = {place(x, half.X, GrafBmp->Width()), place(y, half.Y, GrafBmp->Height())};
