@@ -39,7 +39,9 @@ struct TMapUnderTheMouse {
     for (int i = 0; i < kLandmarks; ++i)
       Map.AddLandMark(50.0 - (i % 150) * 0.01 - 0.005, 10.0 + (i / 150) * 0.015 + 0.005, 0);
     Map.SetMagnification(magnification);
+    // The view a pan reaches (held inside the image), so that Paint and pan show the same part.
     Map.SetTopLeft({100, 100});
+    Map.PanMapToFillWindow();
     Map.SetSuppressPaint(false);
   }
   void Send(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held) {
