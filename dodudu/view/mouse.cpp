@@ -245,10 +245,9 @@ void TDodUdu::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FMouseAction == TMouseActMode::mamSelectRect && left && FSelectRectOn) SelectRectRelease(X, Y);
   if (FMouseAction == TMouseActMode::mamZoomWindow && FZoomState == TZoomState::zsDragging)
     ZoomWindowRelease(Button, X, Y);
-  if (IsDragGestureMode(FMouseAction)) {
-    ZoomStateOnStack();
-    if (left) EndDragGesture();
-  }
+  if (IsDragGestureMode(FMouseAction)) ZoomStateOnStack();
+  // In every mode: MouseAction may have changed while the button was held.
+  if (left) EndDragGesture();
   if (FMouseAction == TMouseActMode::mamDrawTrace) EndMTraceStroke();
 }
 

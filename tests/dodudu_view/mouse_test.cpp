@@ -174,23 +174,28 @@ TEST(DodUduMouse, ZoomDragZoomsAboutTheCentre) {
 }
 
 TEST(DodUduMouse, ZoomDragBelowTheCacheLimitShowsTheCachedPictureAfterTheRelease) {
-  MouseMap m(400, 300, 2000, 1500);
-  m.Map.SetMagnification(0.6);
-  m.Map.SetMouseAction(TMouseActMode::mamZoomDrag);
-  Press(m.Map, {200, 150});
-  MoveHeld(m.Map, {200, 180});
-  MoveHeld(m.Map, {200, 160});
-  Release(m.Map, {200, 160});
-  const double reached = m.Map.Magnification();
-  ASSERT_LT(reached, 0.6);
-  const QImage shown = m.Map.WindowImage().copy();
-  // A control that goes to the same view directly draws the same picture.
-  MouseMap direct(400, 300, 2000, 1500);
-  direct.Map.SetSuppressPaint(true);
-  direct.Map.SetMagnification(reached);
-  direct.Map.SetTopLeft(m.Map.TopLeft());
-  direct.Map.SetSuppressPaint(false);
-  EXPECT_EQ(shown, direct.Map.WindowImage());
+  // Also when the host changes MouseAction while the button is held.
+  for (const TMouseActMode atRelease : {TMouseActMode::mamZoomDrag, TMouseActMode::mamNone}) {
+    MouseMap m(400, 300, 2000, 1500);
+    m.Map.SetMagnification(0.6);
+    m.Map.SetMouseAction(TMouseActMode::mamZoomDrag);
+    Press(m.Map, {200, 150});
+    MoveHeld(m.Map, {200, 180});
+    MoveHeld(m.Map, {200, 160});
+    m.Map.SetMouseAction(atRelease);
+    Release(m.Map, {200, 160});
+    const double reached = m.Map.Magnification();
+    ASSERT_LT(reached, 0.6);
+    m.Map.Paint();
+    const QImage shown = m.Map.WindowImage().copy();
+    // A control that goes to the same view directly draws the same picture.
+    MouseMap direct(400, 300, 2000, 1500);
+    direct.Map.SetSuppressPaint(true);
+    direct.Map.SetMagnification(reached);
+    direct.Map.SetTopLeft(m.Map.TopLeft());
+    direct.Map.SetSuppressPaint(false);
+    EXPECT_EQ(shown, direct.Map.WindowImage()) << int(atRelease);
+  }
 }
 
 TEST(DodUduMouse, ZoomDragBeyondTheLimitsStopsThereAndReportsThroughTheSink) {
