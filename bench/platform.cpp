@@ -40,53 +40,40 @@ const TBitmap& Picture() {
   return *picture;
 }
 
-void BM_StretchBltCopy(benchmark::State& state) {
+// StretchBlt of Source into the whole view, as a paint of the map control does it.
+void StretchIntoView(benchmark::State& state, const TRect& Source, TStretchMode Mode) {
   TBitmap view(kViewWidth, kViewHeight);
   for (auto _ : state) {
-    StretchBlt(view.Canvas(), TRect{0, 0, kViewWidth, kViewHeight}, Picture(), kCopySource,
-               TStretchMode::smColorOnColor);
+    StretchBlt(view.Canvas(), TRect{0, 0, kViewWidth, kViewHeight}, Picture(), Source, Mode);
     benchmark::DoNotOptimize(view.Image().constBits());
   }
   state.SetItemsProcessed(state.iterations() * kViewWidth * kViewHeight);
 }
-BENCHMARK(BM_StretchBltCopy)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-void BM_QPainterCopy(benchmark::State& state) {
+// The same with a bare QPainter on a QImage, smooth or not.
+void PaintIntoView(benchmark::State& state, const TRect& Source, bool Smooth) {
   QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
-  const QRect source(kCopySource.Left, kCopySource.Top, kCopySource.Width(), kCopySource.Height());
+  const QRectF source(Source.Left, Source.Top, Source.Width(), Source.Height());
   for (auto _ : state) {
     QPainter painter(&view);
-    painter.drawImage(QPoint(0, 0), Picture().Image(), source);
-    painter.end();
-    benchmark::DoNotOptimize(view.constBits());
-  }
-  state.SetItemsProcessed(state.iterations() * kViewWidth * kViewHeight);
-}
-BENCHMARK(BM_QPainterCopy)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-
-void BM_StretchBltSmooth(benchmark::State& state) {
-  TBitmap view(kViewWidth, kViewHeight);
-  for (auto _ : state) {
-    StretchBlt(view.Canvas(), TRect{0, 0, kViewWidth, kViewHeight}, Picture(), kStretchSource,
-               TStretchMode::smHalftone);
-    benchmark::DoNotOptimize(view.Image().constBits());
-  }
-  state.SetItemsProcessed(state.iterations() * kViewWidth * kViewHeight);
-}
-BENCHMARK(BM_StretchBltSmooth)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-
-void BM_QPainterSmooth(benchmark::State& state) {
-  QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
-  const QRectF source(kStretchSource.Left, kStretchSource.Top, kStretchSource.Width(), kStretchSource.Height());
-  for (auto _ : state) {
-    QPainter painter(&view);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, Smooth);
     painter.drawImage(QRectF(0, 0, kViewWidth, kViewHeight), Picture().Image(), source);
     painter.end();
     benchmark::DoNotOptimize(view.constBits());
   }
   state.SetItemsProcessed(state.iterations() * kViewWidth * kViewHeight);
 }
+
+void BM_StretchBltCopy(benchmark::State& state) { StretchIntoView(state, kCopySource, TStretchMode::smColorOnColor); }
+BENCHMARK(BM_StretchBltCopy)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_QPainterCopy(benchmark::State& state) { PaintIntoView(state, kCopySource, false); }
+BENCHMARK(BM_QPainterCopy)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_StretchBltSmooth(benchmark::State& state) { StretchIntoView(state, kStretchSource, TStretchMode::smHalftone); }
+BENCHMARK(BM_StretchBltSmooth)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_QPainterSmooth(benchmark::State& state) { PaintIntoView(state, kStretchSource, true); }
 BENCHMARK(BM_QPainterSmooth)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // 20 000 short segments and triangles spread over the view, as symbols of a map would be.

@@ -12,18 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data, size);
   const auto header = vek::ReadBmpHeader(bytes);
   if (!header) return 0;
-  if (header->Width <= 0 || header->Height <= 0) std::abort();
-  switch (header->BitsPerPixel) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-      break;
-    default:
-      std::abort();
-  }
+  if (header->Width <= 0 || header->Height <= 0 || !vek::IsBmpBitsPerPixel(header->BitsPerPixel)) std::abort();
   const auto again = vek::ReadBmpHeader(bytes);
   if (!again || again->Width != header->Width || again->Height != header->Height) std::abort();
   return 0;

@@ -37,17 +37,8 @@ std::optional<TBmpHeader> ReadBmpHeader(std::span<const std::uint8_t> Bytes) {
   if (height < 0) height = -height;
   if (h.Width <= 0 || height <= 0 || height > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
   h.Height = static_cast<std::int32_t>(height);
-  switch (h.BitsPerPixel) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-      return h;
-    default:
-      return std::nullopt;
-  }
+  if (!IsBmpBitsPerPixel(h.BitsPerPixel)) return std::nullopt;
+  return h;
 }
 
 }  // namespace vek

@@ -18,6 +18,11 @@ struct TBmpHeader {
   std::uint32_t GreenMask = 0;    ///< the green bit field (bit-field files with an information header)
 };
 
+/// True for the bits per pixel a BMP file may have: 1, 4, 8, 16, 24, 32.
+constexpr bool IsBmpBitsPerPixel(unsigned Bits) {
+  return Bits == 1 || Bits == 4 || Bits == 8 || Bits == 16 || Bits == 24 || Bits == 32;
+}
+
 /// The headers at the start of a BMP file (the 14-byte file header and the information header
 /// of 12, 40, 52, 56, 108 or 124 bytes). Empty when Bytes are too short or not a BMP, or when
 /// a field is out of range (size 0 or negative width, bits per pixel not listed above).

@@ -179,6 +179,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
 
 TColor TCanvas::Pixels(int X, int Y) const {
   if (FTarget == nullptr || X < 0 || Y < 0 || X >= FTarget->width() || Y >= FTarget->height()) return clrInvalid;
+  if (FTarget->depth() != 32) return QRgbToColor(FTarget->pixel(X, Y));
   return QRgbToColor(reinterpret_cast<const QRgb*>(FTarget->constScanLine(Y))[X]);
 }
 

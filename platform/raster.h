@@ -23,10 +23,11 @@ struct Surface {
   int Width = 0;
   int Height = 0;
 
-  /// The surface of an image (detaches a shared image); empty for a null image.
+  /// The surface of an image (detaches a shared image); empty for a null image and for an image
+  /// whose pixels are not 32 bits wide (nothing is drawn on those).
   static Surface Of(QImage* Image) {
     Surface s;
-    if (Image == nullptr || Image->isNull()) return s;
+    if (Image == nullptr || Image->isNull() || Image->depth() != 32) return s;
     s.Bits = reinterpret_cast<std::uint32_t*>(Image->bits());
     s.Stride = Image->bytesPerLine() / 4;
     s.Width = Image->width();

@@ -49,11 +49,21 @@ void TDodUdu::Paint() {
     ~Painting() { flag = false; }
   } painting{FPainting};
   FPainting = true;
-  ConstructInternalMapImg();
-  // The finished picture becomes the window's; the window image shares its pixels (no copy)
-  // until mouse feedback draws on it.
-  AuxBmp.swap(FShownBmp);
-  *Canvas().Target() = FShownBmp->Image();
+  QImage& window = *Canvas().Target();
+  // The finished picture becomes the window's: the window image shares its pixels (no copy)
+  // until mouse feedback draws on it. While host handlers take part, the picture is built in a
+  // second bitmap, so that the window keeps the last complete picture when one of them raises;
+  // without them it is rebuilt in the bitmap the window shows (fewer pixels for the caches).
+  if (FOnBeforeRenderData || FOnDataRendered || FOnDrawLandmark) {
+    ConstructInternalMapImg();
+    AuxBmp.swap(FShownBmp);
+  } else {
+    AuxBmp.swap(FShownBmp);
+    window = QImage();
+    ConstructInternalMapImg();
+    AuxBmp.swap(FShownBmp);
+  }
+  window = FShownBmp->Image();
   ++FPictureSerial;  // mouse feedback drawn on the old picture is gone
   update();  // Qt's next paint event puts it on the screen
 }

@@ -234,6 +234,15 @@ TEST(CanvasPixels, ReadsOutsideAreInvalidAndWritesOutsideAreIgnored) {
     EXPECT_EQ(f.canvas.Pixels(p.X, p.Y), clrInvalid);
   }
   EXPECT_EQ(f.Drawn().size(), 1u);
+  // An image of another depth is read but not drawn on.
+  QImage narrow(5, 5, QImage::Format_RGB888);
+  narrow.fill(Qt::red);
+  TCanvas onNarrow(&narrow);
+  onNarrow.Pen().SetColor(kWhite);
+  onNarrow.MoveTo(0, 0);
+  onNarrow.LineTo(5, 5);
+  onNarrow.Rectangle(0, 0, 5, 5);
+  EXPECT_EQ(onNarrow.Pixels(4, 4), kRed);
   TCanvas none;
   EXPECT_EQ(none.Pixels(0, 0), clrInvalid);
   none.LineTo(5, 5);

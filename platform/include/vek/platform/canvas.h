@@ -43,7 +43,8 @@
 // Speed: one-pixel lines, fills, rectangles, ellipses and polygons write the image's pixels
 // directly and allocate nothing per call (working buffers are reused), so a picture of tens of
 // thousands of symbols is drawn quickly. The target image must be Format_RGB32 or
-// Format_ARGB32_Premultiplied (drawn pixels are opaque).
+// Format_ARGB32_Premultiplied (drawn pixels are opaque); on an image of another depth the pixel
+// primitives draw nothing.
 
 #include <vek/support/types.h>
 

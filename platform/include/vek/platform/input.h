@@ -2,8 +2,9 @@
 // Input types of the platform layer: mouse buttons, the shift state of an input event and the
 // cursor identifiers of the screen's cursor table.
 
+#include <vek/support/types.h>
+
 #include <cstdint>
-#include <initializer_list>
 
 namespace vek {
 
@@ -22,25 +23,7 @@ enum class TShiftStateFlag : std::uint8_t {
 };
 
 /// The keys and mouse buttons held during an input event (a set of TShiftStateFlag).
-struct TShiftState {
-  std::uint8_t Bits = 0;  ///< the set as a bit mask
-
-  constexpr TShiftState() = default;
-  constexpr TShiftState(std::initializer_list<TShiftStateFlag> flags) {
-    for (TShiftStateFlag f : flags) Set(f, true);
-  }
-  /// True when the flag is in the set.
-  constexpr bool Contains(TShiftStateFlag f) const { return (Bits >> static_cast<unsigned>(f)) & 1u; }
-  /// Adds (on = true) or removes a flag.
-  constexpr void Set(TShiftStateFlag f, bool on) {
-    const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(f));
-    Bits = static_cast<std::uint8_t>(on ? (Bits | bit) : (Bits & ~bit));
-  }
-  /// True when no flag is set.
-  constexpr bool Empty() const { return Bits == 0; }
-
-  friend bool operator==(const TShiftState&, const TShiftState&) = default;
-};
+using TShiftState = TFlagSet<TShiftStateFlag>;
 
 /// A cursor of the screen's cursor table (TScreen). The built-in cursors have the negative ids
 /// below; a host or a control installs its own cursors at positive ids.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace vek {
 
@@ -52,26 +53,33 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+/// A set of flags of a small enumeration (ordinals 0..7) in one byte: flag f is bit f.
+template <class Flag>
+struct TFlagSet {
+  std::uint8_t Bits = 0;  ///< the set as a bit mask (higher bits are kept as they are set)
+
+  constexpr TFlagSet() = default;
+  constexpr TFlagSet(std::initializer_list<Flag> Flags) {
+    for (Flag f : Flags) Set(f, true);
+  }
+  /// True when the flag is in the set.
+  constexpr bool Contains(Flag f) const { return (Bits >> static_cast<unsigned>(f)) & 1u; }
+  /// Adds (on = true) or removes a flag.
+  constexpr void Set(Flag f, bool on) {
+    const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(f));
+    Bits = static_cast<std::uint8_t>(on ? (Bits | bit) : (Bits & ~bit));
+  }
+  /// True when no flag is set.
+  constexpr bool Empty() const { return Bits == 0; }
+
+  friend bool operator==(const TFlagSet&, const TFlagSet&) = default;
+};
+
 /// One font style flag; its ordinal is its bit in TFontStyles.
 enum class TFontStyle : std::uint8_t { fsBold = 0, fsItalic = 1, fsUnderline = 2, fsStrikeOut = 3 };
 
-/// A set of font styles in one byte: bold bit 0, italic bit 1, underline bit 2, strike-out
-/// bit 3 (the higher bits are kept as they are set through Bits).
-struct TFontStyles {
-  std::uint8_t Bits = 0;  ///< the set as a bit mask
-
-  /// True when the style is in the set.
-  constexpr bool Contains(TFontStyle s) const { return (Bits >> static_cast<unsigned>(s)) & 1u; }
-  /// Adds (on = true) or removes a style.
-  constexpr void Set(TFontStyle s, bool on) {
-    const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(s));
-    Bits = static_cast<std::uint8_t>(on ? (Bits | bit) : (Bits & ~bit));
-  }
-  /// True when no style is set.
-  constexpr bool Empty() const { return Bits == 0; }
-
-  friend bool operator==(const TFontStyles&, const TFontStyles&) = default;
-};
+/// A set of font styles in one byte: bold bit 0, italic bit 1, underline bit 2, strike-out bit 3.
+using TFontStyles = TFlagSet<TFontStyle>;
 
 /// Horizontal alignment of a caption (one byte). Values outside 0..2 (possible from a file,
 /// which keeps the low 8 bits of the number) are kept as they are.

@@ -281,9 +281,10 @@ class TDodUdu : public TCustomControl {
   /// Resamples the image by the factor Magnification (smooth when AntiAlias), moves every
   /// calibration point with it (pixel × factor, rounded half to even), recalculates the
   /// calibration, resets TopLeft to (0, 0) and repaints. The size limit does not apply.
-  /// Raises EVEKDodUduError `Component "<Name>": cannot resize the map image: <reason>` when
-  /// there is no image, the factor is not finite or not above 0, or a side of the result would
-  /// be 0 pixels or beyond 32 bits; then nothing changes.
+  /// Raises EVEKDodUduError `Component "<Name>": cannot resize the map image: <reason>`, the
+  /// reason being "there is no map image", "the factor <f> is not a finite number above 0",
+  /// "the result would be <w> x <h> pixels" (a side of 0 pixels or beyond 32 bits) or "the
+  /// result of <w> x <h> pixels cannot be allocated"; then nothing changes.
   void ResizeMap(double Magnification);
   /// ResizeMap with the factor that makes the longer edge LongerEdgeLength pixels.
   void ResizeMap(std::int32_t LongerEdgeLength);
