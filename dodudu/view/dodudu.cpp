@@ -5,6 +5,8 @@
 #include <vek/platform/color.h>
 #include <vek/support/errors.h>
 
+#include "caption_cache.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,7 +24,8 @@ TDodUdu::TDodUdu(TComponent* AOwner, QWidget* Parent)
       GrafBmp(std::make_unique<TBitmap>()),
       AuxBmp(std::make_unique<TBitmap>()),
       FShownBmp(std::make_unique<TBitmap>()),
-      FImgCache(std::make_unique<TBitmap>()) {
+      FImgCache(std::make_unique<TBitmap>()),
+      FCaptions(std::make_unique<TCaptionCache>()) {
   SetWidth(500);
   SetHeight(400);
   AuxBmp->SetPixelFormat(TPixelFormat::pf15bit);

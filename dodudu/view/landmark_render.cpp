@@ -4,6 +4,8 @@
 #include <vek/dodudu/dodudu.h>
 #include <vek/dodudu/symbols.h>
 
+#include "caption_cache.h"
+
 #include <vek/support/numeric.h>
 #include <vek/support/rounding.h>
 
@@ -11,28 +13,6 @@
 #include <numbers>
 
 namespace vek {
-
-void DrawLandMarkCaption(TCanvas& Canvas, TPoint P, const TLMTextProperties& Caption) {
-  const std::string text = Caption.Text.ToString();
-  Canvas.Brush().SetColor(Caption.BGColor);
-  Canvas.Font().SetColor(Caption.FGColor);
-  Canvas.Font().SetSize(Caption.Size);
-  Canvas.Font().SetStyle(Caption.FontStyles);
-  Canvas.Font().SetName(Caption.FontName);
-  Canvas.Brush().SetStyle(Caption.Transparent ? TBrushStyle::bsClear : TBrushStyle::bsSolid);
-  Canvas.Font().SetOrientation(static_cast<int>(std::clamp<long long>(Caption.Direction * 10LL, -3600000, 3600000)));
-  const std::int32_t w2 = Canvas.TextWidth(text) / 2, h2 = Canvas.TextHeight(text) / 2;
-  const double phi = Caption.Direction / 180.0 * std::numbers::pi;
-  const double a = Caption.HAlignment == TAlignment::taRightJustify ? 2
-                   : Caption.HAlignment == TAlignment::taCenter     ? 1
-                                                                    : 0;
-  const auto v = static_cast<std::uint8_t>(Caption.VAlignment);
-  const double b = v == 1 ? 1 : v == 2 ? 2 : 0;
-  const std::int32_t ox = RoundInt(-a * w2 * std::cos(phi) - b * h2 * std::sin(phi));
-  const std::int32_t oy = RoundInt(a * w2 * std::sin(phi) - b * h2 * std::cos(phi));
-  Canvas.TextOut(WrapAdd(WrapAdd(P.X, Caption.dx), ox), WrapAdd(WrapAdd(P.Y, Caption.dy), oy), text);
-  Canvas.Font().SetOrientation(0);
-}
 
 double TDodUdu::LandMarkSampling() const {
   const std::int32_t threshold = FLandMarks.LMRandomDisplayThreshold();
@@ -75,7 +55,7 @@ void TDodUdu::DrawLandMarks(TCanvas& canvas) {
     const TSymbolProperties& s = drawn.SymbolProps;
     DrawLandMarkSymbolOnCanvas(canvas, P.X, P.Y, s.Kind, s.FGColor, s.BGColor, s.Size, s.Direction, s.Length,
                                s.Transparent);
-    if (drawn.Caption.Text.Length() > 0) DrawLandMarkCaption(canvas, P, drawn.Caption);
+    if (drawn.Caption.Text.Length() > 0) FCaptions->Draw(canvas, P, drawn.Caption);
   }
 }
 

@@ -43,6 +43,8 @@
 
 namespace vek {
 
+class TCaptionCache;
+
 /// What the renderer draws over the map (one byte).
 enum class TShowGrat : std::uint8_t {
   sgNone = 0,              ///< nothing
@@ -82,6 +84,11 @@ using TOnDrawMapDataEvent = std::function<void(TObject* Sender, TCanvas* MapCanv
 /// 1 (0.35 → 10, 12 → 1). An automatic spacing over an extent of 0 or a non-finite one gives 0:
 /// no lines of that direction.
 double GraticuleLinesPerDegree(double GratLineDist, double Extent);
+
+/// The label of an empty map's graticule line at Value degrees spaced Spacing degrees apart:
+/// " " + |Value| in degrees (with minutes when Spacing is not whole, with seconds when it is at
+/// most 0.06) + " N " / " S " (Latitude) or " E " / " W ". Raises EVEKError for a non-finite Value.
+std::string EmptyMapLabel(double Value, double Spacing, bool Latitude);
 
 /// The map control.
 ///
@@ -775,8 +782,9 @@ class TDodUdu : public TCustomControl {
   // The empty map's checks and bitmap (empty_map.cpp).
   void CheckEmptyMapRange(double LatLow, double LongLow, double LatHigh, double LongHigh, double dLat,
                           double dLong) const;
-  TBitmap* FPicture = nullptr;  // the picture being built
-  int FPicW = 0, FPicH = 0;     // its size
+  std::unique_ptr<TCaptionCache> FCaptions;  // rendered captions, kept across paints
+  TBitmap* FPicture = nullptr;               // the picture being built
+  int FPicW = 0, FPicH = 0;                  // its size
 
   // ---- mouse trace ----
   std::vector<TColoredPoint> FMTrace = std::vector<TColoredPoint>(MaxMTracePoints);
