@@ -119,12 +119,7 @@ BENCHMARK(BM_QPainterSmoothStretch)->Unit(benchmark::kMicrosecond)->MeasureProce
 // A paint that refills the cache each time (the magnification alternates between 0.5 and 0.55).
 void BM_PaintWithCacheRefill(benchmark::State& state) {
   TShownMap shown(0.5);
-  bool half = false;
-  for (auto _ : state) {
-    shown.Map.SetMagnification(half ? 0.5 : 0.55);
-    half = !half;
-  }
-  state.SetItemsProcessed(state.iterations());
+  bench::PaintRefillingTheCache(state, shown.Map, 0.5, 0.55);
 }
 BENCHMARK(BM_PaintWithCacheRefill)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -92,12 +92,7 @@ BENCHMARK(BM_ZoomDragStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime
 // alternates between 0.6 and 0.61).
 void BM_PaintRefillingTheCache(benchmark::State& state) {
   TMapUnderTheMouse m(0.6);
-  bool other = false;
-  for (auto _ : state) {
-    m.Map.SetMagnification(other ? 0.6 : 0.61);
-    other = !other;
-  }
-  state.SetItemsProcessed(state.iterations());
+  bench::PaintRefillingTheCache(state, m.Map, 0.6, 0.61);
 }
 BENCHMARK(BM_PaintRefillingTheCache)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
