@@ -110,8 +110,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   return vek::bench::RunWithRatios(
       argc, argv,
-      {{"pan step vs Paint of the same view, M = 0.5", "BM_PanStep/5/process_time", "BM_Paint/5/process_time",
-        1 / 1.1},
+      {{"pan step vs Paint of the same view, M = 0.5", "BM_PanStep/5/process_time", "BM_Paint/5/process_time", 1 / 1.1},
        {"pan step vs Paint of the same view, M = 1.5", "BM_PanStep/15/process_time", "BM_Paint/15/process_time",
         1 / 1.1},
        {"zoom-drag step vs Paint from the cache, M = 0.6", "BM_ZoomDragStep/process_time",
