@@ -18,24 +18,16 @@
 #include <filesystem>
 #include <string>
 
+#include "map_picture.h"
 #include "ratio_reporter.h"
 
 namespace {
 
 using namespace vek;
 
-constexpr int kImageWidth = 2000, kImageHeight = 1500;
+constexpr int kImageWidth = bench::kMapWidth, kImageHeight = bench::kMapHeight;
 constexpr int kControlWidth = 1000, kControlHeight = 800;
-
-// A 3 MP picture with smooth gradients and fine detail, as a scanned map has.
-QImage MapLikeImage() {
-  QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
-  for (int y = 0; y < kImageHeight; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < kImageWidth; ++x) row[x] = qRgb((x / 4) & 0xFF, (y / 3) & 0xFF, ((x ^ y) & 16) ? 230 : 40);
-  }
-  return image;
-}
+using bench::MapLikeImage;
 
 // The JPEG file of MapLikeImage(), written once and removed at exit.
 const std::string& JpegFile() {
@@ -127,12 +119,7 @@ BENCHMARK(BM_QPainterSmoothStretch)->Unit(benchmark::kMicrosecond)->MeasureProce
 // A paint that refills the cache each time (the magnification alternates between 0.5 and 0.55).
 void BM_PaintWithCacheRefill(benchmark::State& state) {
   TShownMap shown(0.5);
-  bool half = false;
-  for (auto _ : state) {
-    shown.Map.SetMagnification(half ? 0.5 : 0.55);
-    half = !half;
-  }
-  state.SetItemsProcessed(state.iterations());
+  bench::PaintRefillingTheCache(state, shown.Map, 0.5, 0.55);
 }
 BENCHMARK(BM_PaintWithCacheRefill)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

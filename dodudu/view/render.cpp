@@ -64,6 +64,7 @@ void TDodUdu::Paint() {
     AuxBmp.swap(FShownBmp);
   }
   window = FShownBmp->Image();
+  ++FPictureSerial;  // mouse feedback drawn on the old picture is gone
   update();  // Qt's next paint event puts it on the screen
 }
 
@@ -138,7 +139,8 @@ void TDodUdu::DrawMapImage(TCanvas& canvas) {
     const bool inside = !source.IsEmpty() && source.Left >= 0 && source.Top >= 0 && source.Right <= GrafBmp->Width() &&
                         source.Bottom <= GrafBmp->Height();
     FillBackground(canvas, inside ? dest : TRect{});
-    StretchBlt(canvas, dest, *GrafBmp, source, FAntiAlias ? TStretchMode::smHalftone : TStretchMode::smColorOnColor);
+    const bool smooth = FAntiAlias && !FZoomDragPreview;
+    StretchBlt(canvas, dest, *GrafBmp, source, smooth ? TStretchMode::smHalftone : TStretchMode::smColorOnColor);
   }
 }
 

@@ -7,8 +7,9 @@
 // (TLandMarkList) are headless and live in dodudu/core; the control owns one of each, forwards
 // their operations and installs its repaint and its Name into them. What is defined here is the
 // image, the view and the picture. The methods are spread over files by concern: dodudu.cpp
-// (state, properties, lifetime), view.cpp (magnification, top-left, zoom ring), image.cpp (the
-// map image), render.cpp (the picture), calibration_forwarding.cpp, landmark_forwarding.cpp.
+// (state, properties, lifetime), view.cpp (view coordinates), zoom.cpp (magnification, pan,
+// centring, zoom ring), mouse.cpp and mouse_box.cpp (the mouse), image.cpp (the map image),
+// render.cpp (the picture), calibration_forwarding.cpp, landmark_forwarding.cpp.
 //
 // Repainting: every setter or operation that changes what is shown ends by calling Paint(),
 // which rebuilds the whole picture and puts it into the window image before the call returns.
@@ -162,20 +163,69 @@ class TDodUdu : public TCustomControl {
   TPoint TopLeft() const { return FTopLeft; }
   /// Stores the top-left pixel and repaints.
   void SetTopLeft(TPoint Value);
+
+  // ---- zoom, pan and mouse ----
+  //
+  // What the left button does is MouseAction:
+  //   mamNone        nothing (also while MouseBox waits);
+  //   mamPan         dragging moves the map with the mouse (mamPanHoriz / mamPanVert: only
+  //                  across / only up and down); kept inside the image when ConfinePanToMapImage;
+  //   mamRubberBand  a click opens a line that follows the mouse, Ctrl+click fixes a corner and
+  //                  goes on, a plain click closes it (OnBegin/Continue/EndRubberBand);
+  //   mamZoomWindow  drag a box; on release the box fills the window (the right button cancels);
+  //   mamZoomDrag    dragging up or right zooms in, down or left zooms out, about the window's centre;
+  //   mamSelectRect  drag a dotted box; on release OnSelectRect reports its corners;
+  //   mamDrawTrace   dragging draws the mouse trace (at most 5000 points are stored).
+  // Other values do nothing. Boxes and lines that follow the mouse are drawn in exclusive-or
+  // (white, not filled) on the window image and vanish with the next picture; a box that a
+  // picture has already wiped out is not drawn "away" a second time.
+  // Views are pushed onto the zoom ring when the button is released in the pan and zoom-drag
+  // modes, and by ClearZoomHistory. A gesture that pans or zooms raises OnZoomPan.
+  // Beyond the limits a mouse zoom stops at 0.5 or 2, shows that view, raises OnZoomPan and then
+  // EVEKError "Magnification factor too high: ..." / "Magnification factor too small: ...",
+  // which the platform hands to Application()->HandleException (the application keeps running).
+  // While a zoom drag runs the picture is stretched from the image with the nearest pixel (no
+  // image cache refill per step); the release paints it again smoothly.
+
   /// Keeps the window inside the image where possible: TopLeft is lowered so that the window
   /// does not reach beyond the image's right and bottom edges, then raised to 0. No repaint.
   /// Without an image TopLeft becomes (0, 0).
   void PanMapToFillWindow();
+  /// Puts map-image pixel APoint in the middle of the window (then PanMapToFillWindow, whatever
+  /// ConfinePanToMapImage says) and repaints.
+  void BringMapPixelToCenter(TPoint APoint);
+  /// Puts the position (degrees) in the middle of the window, as far as the image reaches, and
+  /// repaints; nothing when the calibration cannot place it.
+  void BringLocationToCenter(double Latitude, double Longitude);
+  /// Shows the whole image: the magnification that fits it into the window (not held to 0.5..2),
+  /// TopLeft (0, 0), repaint. Without an image, or in a control of no width or height, only
+  /// TopLeft becomes (0, 0) (the magnification stays) and the control repaints.
+  void ZoomFitPage();
 
   /// The zoom-box gesture's state.
   TZoomState ZoomState() const { return FZoomState; }
   /// Entry StackIx of the zoom ring: 0 the newest view pushed, −1 the one before, down to −15.
-  /// Any other index gives an empty entry.
+  /// Any other index gives an empty entry (all fields 0).
   TgmZoomStackEntry GetZoomStackEntry(std::int32_t StackIx) const;
   /// Alias of GetZoomStackEntry.
   TgmZoomStackEntry ZoomStack(std::int32_t StackIx) const { return GetZoomStackEntry(StackIx); }
+  /// Shows view Index of the zoom ring (0 the newest, down to −15) with its magnification (not
+  /// held to the limits) and repaints. Nothing for another index or an empty entry. The ring
+  /// stays as it is; no OnZoomPan.
+  void ZoomHistory(std::int32_t Index);
   /// Empties the 16 slots of the zoom ring and pushes the current view into the first.
   void ClearZoomHistory();
+
+  /// Asks the user for a rectangle: the next press (not the right button), drag and release on
+  /// the control. Runs the message loop (waiting for events, without spinning) until then;
+  /// paints and other handlers run meanwhile, MouseAction is mamNone and restored afterwards.
+  /// Returns true with the corners in control pixels (xLo <= xHi, yLo <= yHi, each within
+  /// 1..Width / 1..Height). Returns false, leaving the arguments alone, when the right button is
+  /// pressed or released, MouseBoxAbort is called, the control is hidden (or closed, once shown)
+  /// or destroyed while it waits, or another MouseBox is already waiting.
+  bool MouseBox(std::int32_t& xLo, std::int32_t& yLo, std::int32_t& xHi, std::int32_t& yHi);
+  /// Ends a waiting MouseBox with false (nothing when none waits).
+  void MouseBoxAbort();
 
   // ---- painting ----
 
@@ -558,6 +608,13 @@ class TDodUdu : public TCustomControl {
   /// Hands the copy to Dest.Assign when Dest is a TDodUdu (or derived); else the inherited AssignTo.
   void AssignTo(TPersistent* Dest) const override;
 
+  // ---- zoom, pan and mouse ----
+  /// The gesture of MouseAction (see above), then the inherited handler (the host's OnMouseX).
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  /// The inherited handler first, then the end of the gesture.
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
  private:
   // Runs f with painting held off (the repaints of the calibration's own steps), restoring
   // SuppressPaint afterwards also when f raises; the caller repaints once.
@@ -588,8 +645,40 @@ class TDodUdu : public TCustomControl {
   // Fills the rectangle (0, 0)–(Width, Height) with the background colour, leaving out the
   // part `covered` that the map image fills anyway.
   void FillBackground(TCanvas& canvas, const TRect& covered);
+  // ---- zoom, pan and mouse ----
   // Pushes the current view onto the zoom ring (nothing while loading).
   void ZoomStateOnStack();
+  // Half the window's size in map-image pixels, rounded.
+  TPoint HalfWindowInMapPixels() const;
+  // A zoom asked for by the mouse: magnification m held to 0.5..2, then TopLeft from the
+  // function (which reads the new magnification), repaint, OnZoomPan; raises the limit's
+  // EVEKError afterwards when m was beyond it.
+  void ZoomByMouse(double m, const std::function<TPoint()>& TopLeftAtNewMagnification);
+  void DoZoomPanEvent();
+  void DoSelectRectEvent(std::int32_t Kind, double X1, double Y1, double X2, double Y2);
+  // Pan and zoom-drag gestures.
+  void StartDragGesture(int X, int Y);
+  void PanStep(int X, int Y);
+  void ZoomDragStep(int X, int Y);
+  void EndDragGesture();
+  void ZoomWindowRelease(TMouseButton Button, int X, int Y);
+  void SelectRectRelease(int X, int Y);
+  // Exclusive-or feedback on the window image: white pen of the given style, brush clear.
+  void XorRectangle(int X1, int Y1, int X2, int Y2, TPenStyle Style = TPenStyle::psSolid);
+  void XorLine(int X1, int Y1, int X2, int Y2);
+  // Whether feedback drawn while picture `serial` was shown is still on the window.
+  bool FeedbackShown(std::uint64_t serial) const { return serial == FPictureSerial; }
+  // A box from (X1, Y1) whose moving corner goes from the old corner to (X, Y): the old box is
+  // drawn away when it is still shown, the new one drawn; serial records the picture.
+  void MoveXorBox(int X1, int Y1, std::int32_t& OldX, std::int32_t& OldY, int X, int Y, std::uint64_t& serial,
+                  TPenStyle Style = TPenStyle::psSolid);
+  void RemoveXorBox(int X1, int Y1, int OldX, int OldY, std::uint64_t serial, TPenStyle Style = TPenStyle::psSolid);
+  // MouseBox's part of the three handlers.
+  void MouseBoxDown(TMouseButton Button, int X, int Y);
+  void MouseBoxMove(int& X, int& Y);
+  void MouseBoxUp(TMouseButton Button, int X, int Y);
+  // Mouse trace drawing.
+  void TraceStep(int X, int Y);
   // Records the map image now in GrafBmp under name: size, TopLeft (0, 0), repaint.
   void TakeMapImage(const std::string& name);
   // Raises EVEKDodUduError for an image beyond the size limit.
@@ -664,6 +753,10 @@ class TDodUdu : public TCustomControl {
   bool FSelectRectOn = false;
   std::int32_t FLastMClickPosX = 0, FLastMClickPosY = 0;
   std::int32_t FLastMMousePosX = 0, FLastMMousePosY = 0;
+  // ---- zoom, pan and mouse ----
+  std::uint64_t FPictureSerial = 0;  // counts the pictures shown (feedback vanishes with each)
+  std::uint64_t FWindSerial = 0, FMouseBoxSerial = 0, FRubberBandSerial = 0;  // picture under each feedback
+  bool FZoomDragPreview = false;  // a zoom drag paints with the nearest pixel until it ends
 
   // ---- rendering ----
   // The geographic range a picture shows (sampled along its border, with a margin).
