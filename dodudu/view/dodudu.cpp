@@ -135,6 +135,7 @@ void TDodUdu::Clear() {
   FCalibration.SetCalibData(data);
   FCalibration.SetMapImageName({});
   FCalibration.SetMapImageSize(0, 0);
+  FNumMTrace = 0;
   Paint();
 }
 

@@ -180,6 +180,7 @@ void TDodUdu::ResizeMap(std::int32_t LongerEdgeLength) {
 
 void TDodUdu::RefreshImageCache() {
   if ((FCacheMag == FMagnify && FCacheAA == FAntiAlias) || !(FCacheMagLimit > FMagnify)) return;
+  if (FZoomDragPreview) return;  // a zoom drag refills the cache once, when it ends
   const int w = RoundInt(GrafBmp->Width() * FMagnify), h = RoundInt(GrafBmp->Height() * FMagnify);
   FImgCache->SetSize(w, h);
   StretchBlt(FImgCache->Canvas(), TRect{0, 0, w, h}, *GrafBmp, TRect{0, 0, GrafBmp->Width(), GrafBmp->Height()},

@@ -54,34 +54,48 @@ void TDodUdu::Paint() {
   // until mouse feedback draws on it.
   AuxBmp.swap(FShownBmp);
   *Canvas().Target() = FShownBmp->Image();
+  ++FPictureSerial;  // mouse feedback drawn on the old picture is gone
   update();  // Qt's next paint event puts it on the screen
 }
 
 void TDodUdu::ConstructInternalMapImg() {
-  const int w = Width(), h = Height();
   // The picture has exactly the control's size: it becomes the window image.
-  if (AuxBmp->Width() != w || AuxBmp->Height() != h) AuxBmp->SetSize(w, h);
-  TCanvas& canvas = AuxBmp->Canvas();
+  BuildPicture(*AuxBmp, Width(), Height(), false);
+}
+
+void TDodUdu::BuildPicture(TBitmap& picture, int w, int h, bool exported) {
+  struct Target {
+    TDodUdu& map;
+    ~Target() { map.FPicture = nullptr; }
+  } target{*this};
+  FPicture = &picture;
+  FPicW = w;
+  FPicH = h;
+  if (picture.Width() != w || picture.Height() != h) picture.SetSize(w, h);
+  TCanvas& canvas = picture.Canvas();
   canvas.Pen().SetStyle(TPenStyle::psSolid);
   canvas.Pen().SetMode(TPenMode::pmCopy);
   if (Designing() || MapImgFile().empty()) {
     DrawNoMapPicture(canvas);
-  } else if (Visible()) {
+  } else if (exported || Visible()) {
     DrawMapImage(canvas);
     if (FOnBeforeRenderData) FOnBeforeRenderData(this, &canvas);
-    // The graticule and the landmarks are drawn here, before OnDataRendered.
+    if (FShowGrat != TShowGrat::sgNone) DrawGraticule(canvas);
+    DrawLandMarks(canvas);
     if (FOnDataRendered) FOnDataRendered(this, &canvas);
-    // The highlighted landmark is drawn here, over what OnDataRendered drew.
+    DrawHighlightedLandMark(canvas);
   }
-  // The mouse trace is drawn here, also over the no-map picture.
-  DrawFrame(canvas, FFrameStyle, 0, 0, w - 1, h - 1, FColWhiteLine, 0xC0C0C0, FColGrayLine, FColBlackLine, 0);
+  DrawMouseTrace(0, 0, picture);
+  // The frame belongs to the control, not to an exported picture.
+  if (!exported)
+    DrawFrame(canvas, FFrameStyle, 0, 0, w - 1, h - 1, FColWhiteLine, 0xC0C0C0, FColGrayLine, FColBlackLine, 0);
 }
 
 void TDodUdu::FillBackground(TCanvas& canvas, const TRect& covered) {
   canvas.Brush().SetColor(FColorBakGnd);
   canvas.Pen().SetColor(FColorBakGnd);
-  QImage& picture = AuxBmp->Image();
-  const int w = Width(), h = Height();
+  QImage& picture = FPicture->Image();
+  const int w = FPicW, h = FPicH;
   if (covered.IsEmpty()) {
     FillPixels(picture, TRect{0, 0, w, h}, FColorBakGnd);
     return;
@@ -100,7 +114,7 @@ void TDodUdu::DrawNoMapPicture(TCanvas& canvas) {
 
 void TDodUdu::DrawMapImage(TCanvas& canvas) {
   RefreshImageCache();
-  const int w = Width(), h = Height();
+  const int w = FPicW, h = FPicH;
   const TRect dest{0, 0, w, h};
   // The background is drawn only where the image leaves the window uncovered (the picture is
   // the same; a window full of map costs no fill).
@@ -115,7 +129,8 @@ void TDodUdu::DrawMapImage(TCanvas& canvas) {
     const bool inside = !source.IsEmpty() && source.Left >= 0 && source.Top >= 0 && source.Right <= GrafBmp->Width() &&
                         source.Bottom <= GrafBmp->Height();
     FillBackground(canvas, inside ? dest : TRect{});
-    StretchBlt(canvas, dest, *GrafBmp, source, FAntiAlias ? TStretchMode::smHalftone : TStretchMode::smColorOnColor);
+    const bool smooth = FAntiAlias && !FZoomDragPreview;
+    StretchBlt(canvas, dest, *GrafBmp, source, smooth ? TStretchMode::smHalftone : TStretchMode::smColorOnColor);
   }
 }
 

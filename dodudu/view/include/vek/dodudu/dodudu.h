@@ -7,8 +7,9 @@
 // (TLandMarkList) are headless and live in dodudu/core; the control owns one of each, forwards
 // their operations and installs its repaint and its Name into them. What is defined here is the
 // image, the view and the picture. The methods are spread over files by concern: dodudu.cpp
-// (state, properties, lifetime), view.cpp (magnification, top-left, zoom ring), image.cpp (the
-// map image), render.cpp (the picture), calibration_forwarding.cpp, landmark_forwarding.cpp.
+// (state, properties, lifetime), view.cpp (view coordinates), zoom.cpp (magnification, pan,
+// centring, zoom ring), mouse.cpp and mouse_box.cpp (the mouse), image.cpp (the map image),
+// render.cpp (the picture), calibration_forwarding.cpp, landmark_forwarding.cpp.
 //
 // Repainting: every setter or operation that changes what is shown ends by calling Paint(),
 // which rebuilds the whole picture and puts it into the window image before the call returns.
@@ -38,6 +39,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vek {
 
@@ -69,6 +71,17 @@ using TDrawLandMarkEvent =
 /// OnMapImageRequest: called before an image file is read; the handler may replace FileName
 /// (for instance with a local copy it has just fetched).
 using TMapImgRequestEvent = std::function<void(TObject* Sender, std::string& FileName)>;
+
+/// OnDrawMapData of the empty maps: the host draws on the generated bitmap's canvas; the range
+/// (degrees, normalised) and the bitmap's size in pixels are given.
+using TOnDrawMapDataEvent = std::function<void(TObject* Sender, TCanvas* MapCanvas, double LatLow, double LongLow,
+                                               double LatHigh, double LongHigh, std::int32_t Wid, std::int32_t Hgt)>;
+
+/// Graticule lines per degree for a spacing of GratLineDist degrees (> 0: 1 / GratLineDist);
+/// for 0 (automatic) the smallest power of ten, 10^k with k >= 0, at which Extent × 10^k reaches
+/// 1 (0.35 → 10, 12 → 1). An automatic spacing over an extent of 0 or a non-finite one gives 0:
+/// no lines of that direction.
+double GraticuleLinesPerDegree(double GratLineDist, double Extent);
 
 /// The map control.
 ///
@@ -120,8 +133,9 @@ class TDodUdu : public TCustomControl {
   void Assign(const TPersistent* Source) override;
 
   /// Forgets the map: clears the calibration (model cmUndefined, map name and caption empty)
-  /// and the image name and size, then repaints (the empty-map picture). The landmarks, the
-  /// pixels of MapBitmap, the view, the zoom ring and every setting stay.
+  /// and the image name and size and empties the mouse trace, then repaints (the empty-map
+  /// picture). The landmarks, the pixels of MapBitmap, the view, the zoom ring and every
+  /// setting stay.
   void Clear();
 
   // ---- view (control pixels ⇄ map-image pixels) ----
@@ -142,20 +156,69 @@ class TDodUdu : public TCustomControl {
   TPoint TopLeft() const { return FTopLeft; }
   /// Stores the top-left pixel and repaints.
   void SetTopLeft(TPoint Value);
+
+  // ---- zoom, pan and mouse ----
+  //
+  // What the left button does is MouseAction:
+  //   mamNone        nothing (also while MouseBox waits);
+  //   mamPan         dragging moves the map with the mouse (mamPanHoriz / mamPanVert: only
+  //                  across / only up and down); kept inside the image when ConfinePanToMapImage;
+  //   mamRubberBand  a click opens a line that follows the mouse, Ctrl+click fixes a corner and
+  //                  goes on, a plain click closes it (OnBegin/Continue/EndRubberBand);
+  //   mamZoomWindow  drag a box; on release the box fills the window (the right button cancels);
+  //   mamZoomDrag    dragging up or right zooms in, down or left zooms out, about the window's centre;
+  //   mamSelectRect  drag a dotted box; on release OnSelectRect reports its corners;
+  //   mamDrawTrace   dragging draws the mouse trace (at most 5000 points are stored).
+  // Other values do nothing. Boxes and lines that follow the mouse are drawn in exclusive-or
+  // (white, not filled) on the window image and vanish with the next picture; a box that a
+  // picture has already wiped out is not drawn "away" a second time.
+  // Views are pushed onto the zoom ring when the button is released in the pan and zoom-drag
+  // modes, and by ClearZoomHistory. A gesture that pans or zooms raises OnZoomPan.
+  // Beyond the limits a mouse zoom stops at 0.5 or 2, shows that view, raises OnZoomPan and then
+  // EVEKError "Magnification factor too high: ..." / "Magnification factor too small: ...",
+  // which the platform hands to Application()->HandleException (the application keeps running).
+  // While a zoom drag runs the picture is stretched from the image with the nearest pixel (no
+  // image cache refill per step); the release paints it again smoothly.
+
   /// Keeps the window inside the image where possible: TopLeft is lowered so that the window
   /// does not reach beyond the image's right and bottom edges, then raised to 0. No repaint.
   /// Without an image TopLeft becomes (0, 0).
   void PanMapToFillWindow();
+  /// Puts map-image pixel APoint in the middle of the window (then PanMapToFillWindow, whatever
+  /// ConfinePanToMapImage says) and repaints.
+  void BringMapPixelToCenter(TPoint APoint);
+  /// Puts the position (degrees) in the middle of the window, as far as the image reaches, and
+  /// repaints; nothing when the calibration cannot place it.
+  void BringLocationToCenter(double Latitude, double Longitude);
+  /// Shows the whole image: the magnification that fits it into the window (not held to 0.5..2),
+  /// TopLeft (0, 0), repaint. Without an image, or in a control of no width or height, only
+  /// TopLeft becomes (0, 0) (the magnification stays) and the control repaints.
+  void ZoomFitPage();
 
   /// The zoom-box gesture's state.
   TZoomState ZoomState() const { return FZoomState; }
   /// Entry StackIx of the zoom ring: 0 the newest view pushed, −1 the one before, down to −15.
-  /// Any other index gives an empty entry.
+  /// Any other index gives an empty entry (all fields 0).
   TgmZoomStackEntry GetZoomStackEntry(std::int32_t StackIx) const;
   /// Alias of GetZoomStackEntry.
   TgmZoomStackEntry ZoomStack(std::int32_t StackIx) const { return GetZoomStackEntry(StackIx); }
+  /// Shows view Index of the zoom ring (0 the newest, down to −15) with its magnification (not
+  /// held to the limits) and repaints. Nothing for another index or an empty entry. The ring
+  /// stays as it is; no OnZoomPan.
+  void ZoomHistory(std::int32_t Index);
   /// Empties the 16 slots of the zoom ring and pushes the current view into the first.
   void ClearZoomHistory();
+
+  /// Asks the user for a rectangle: the next press (not the right button), drag and release on
+  /// the control. Runs the message loop (waiting for events, without spinning) until then;
+  /// paints and other handlers run meanwhile, MouseAction is mamNone and restored afterwards.
+  /// Returns true with the corners in control pixels (xLo <= xHi, yLo <= yHi, each within
+  /// 1..Width / 1..Height). Returns false, leaving the arguments alone, when the right button is
+  /// pressed or released, MouseBoxAbort is called, the control is hidden (or closed, once shown)
+  /// or destroyed while it waits, or another MouseBox is already waiting.
+  bool MouseBox(std::int32_t& xLo, std::int32_t& yLo, std::int32_t& xHi, std::int32_t& yHi);
+  /// Ends a waiting MouseBox with false (nothing when none waits).
+  void MouseBoxAbort();
 
   // ---- painting ----
 
@@ -288,6 +351,95 @@ class TDodUdu : public TCustomControl {
   TShowGrat ShowGraticule() const { return FShowGrat; }
   /// Stores and repaints when it differs.
   void SetShowGraticule(TShowGrat Value);
+
+  // ---- rendering ----
+
+  /// Renders the map window whose top-left map-image pixel is TopLeft at magnification MagFact
+  /// (control pixels per map pixel, any value above 0) into the rectangle (PosHoriz, PosVert),
+  /// Width × Height pixels, of DestBmp, with everything a paint draws (map image, host drawing,
+  /// graticule, landmarks, highlight, mouse trace) but without the control's frame, whatever
+  /// the control's size, view or visibility. DestBmp grows to hold the rectangle (its other
+  /// pixels stay). The control's view is not changed; render handlers see the exported view in
+  /// the conversions. Nothing happens for an empty size or a MagFact that is not finite or not
+  /// above 0; Width × Height beyond 100 million pixels raises EVEKDodUduError.
+  void CopyToBMP(TBitmap& DestBmp, TPoint TopLeft, double MagFact, std::int32_t PosHoriz, std::int32_t PosVert,
+                 std::int32_t Width, std::int32_t Height);
+  /// Puts the whole map rendered at magnification 1 (as CopyToBMP) on the clipboard; without a
+  /// map, the no-map picture of the control's size.
+  void CopyEntireMapToClipboard();
+
+  /// Printing. The "open printer" is Printer() of the platform layer (see printer.h): a print job
+  /// the host began with Printer()->BeginDoc() and ends with EndDoc(); without a printer set up
+  /// it writes a PDF file. The map is drawn as a lossless image. Scale is in percent: at 100 one
+  /// map pixel is printed 1/96 inch wide (the size it has on a 96-dpi screen at magnification 1).
+  /// Positions and sizes on the page are in the printer's device pixels (dots).
+  ///
+  /// Prints the current view (TopLeft, the window's map pixels at the current magnification)
+  /// as one page at the page's top-left, ScaleF times its screen size (1.0 = screen size).
+  /// Raises EVEKDodUduError when ScaleF is not finite or not above 0.
+  void PrintIt(double ScaleF);
+  /// Draws the current view on the open printer with its top-left corner at (x, y), ScaleF
+  /// times its screen size; returns in x and y the device pixel just right of and below it.
+  /// Raises EVEKDodUduError when no print job is open or ScaleF is not finite or not above 0.
+  void CopyToOpenPrinter(std::int32_t& x, std::int32_t& y, double ScaleF);
+  /// Draws the map-image rectangle MapWindow (half-open, map pixels) on the open printer at
+  /// (PosHoriz, PosVert) with Scale percent. Errors as above (Scale below 1 too).
+  void CopyToOpenPrinter(const TRect& MapWindow, std::int32_t Scale, std::int32_t PosHoriz, std::int32_t PosVert);
+  /// Draws Width × Height map pixels from map pixel TopLeft on the open printer at
+  /// (PosHoriz, PosVert) with Scale percent. Errors as above.
+  void CopyToOpenPrinter(TPoint TopLeft, std::int32_t Scale, std::int32_t PosHoriz, std::int32_t PosVert,
+                         std::int32_t Width, std::int32_t Height);
+  /// The size in printer device pixels that CopyToOpenPrinter(MapWindow, Scale, ...) covers, at
+  /// the resolution of the open print job (or of a new one when none is open).
+  void CalcExtentsOfPrint(const TRect& MapWindow, std::int32_t Scale, std::int32_t& Width, std::int32_t& Height);
+
+  // ---- empty maps ----
+
+  /// Makes a blank white map (24 bits per pixel) of Wid × Hgt pixels (at least 100 × 100) for
+  /// the latitudes LatLow..LatHigh and longitudes LongLow..LongHigh (swapped when reversed),
+  /// with a frame and a labelled graticule every dLat, dLong degrees (≤ 0: 1 degree) when
+  /// ShowGrid, calibrated with the model cmEquiRect through 9 points (the whole bitmap, or the
+  /// inner rectangle 30..W−30 × 30..H−30 when ShowGrid), calls OnDrawMapData (may be null) to
+  /// let the host draw on it, takes it as the map image ("$unknown$") and repaints. An empty
+  /// range (LatLow = LatHigh or LongLow = LongHigh), a non-finite bound or spacing, or a
+  /// spacing giving more than 100 000 graticule lines in one direction raises EVEKDodUduError
+  /// before anything changes.
+  void CreateEmptyMapInMemory(double LatLow, double LongLow, double LatHigh, double LongHigh, double dLat, double dLong,
+                              std::int32_t Wid, std::int32_t Hgt, bool ShowGrid, TOnDrawMapDataEvent OnDrawMapData);
+  /// As CreateEmptyMapInMemory with the graticule always drawn, but the bitmap has 4 bits per
+  /// pixel (the 16 standard colours) and is written as FName with the extension ".bmp", its
+  /// calibration (model cmBiquadraticPn, data id "VEK_dodudu_caldata") as FName with ".xml";
+  /// then the calibration file is loaded, which loads the bitmap. Refuses as
+  /// CreateEmptyMapInMemory before anything changes; file errors propagate.
+  void CreateAndLoadEmptyMap(const std::string& FName, double LatLow, double LongLow, double LatHigh, double LongHigh,
+                             double dLat, double dLong, std::int32_t Wid, std::int32_t Hgt,
+                             TOnDrawMapDataEvent OnDrawMapData);
+
+  // ---- mouse trace ----
+
+  /// Most points the mouse trace holds; points beyond are ignored.
+  static constexpr std::int32_t MaxMTracePoints = 5000;
+  /// Number of stored trace points (0..5000).
+  std::int32_t NumMTracePoints() const { return FNumMTrace; }
+  /// Empties the trace and repaints.
+  void ClearMouseTrace();
+  /// Trace point idx (1..NumMTracePoints) with X = longitude and Y = latitude in degrees (its
+  /// map-pixel position, rounded, through the calibration), state and colour as stored. An index
+  /// out of range or a position the calibration cannot convert gives the point (0, 0) with
+  /// state $FFFF and colour 0: treat it as absent.
+  TColoredPoint GetMTracePoint(std::int32_t idx) const;
+  /// Alias of GetMTracePoint.
+  TColoredPoint MouseTrace(std::int32_t idx) const { return GetMTracePoint(idx); }
+  /// Draws the trace on Bmp's canvas: a segment from each point to the next except where a stroke
+  /// ends, in the colour of its end point, exclusive-or where that point's state bit 1 is set,
+  /// at the control positions of the view. X and Y are not used. Pen colour, width and style and
+  /// the brush style are left as they were.
+  void DrawMouseTrace(std::int32_t X, std::int32_t Y, TBitmap& Bmp) const;
+  /// Appends the trace point at map pixel MapPixel with colour MouseTraceColor and state 2 when
+  /// MouseTraceInvert (else 0). Returns false, storing nothing, when the trace is full. No repaint.
+  bool AppendMTracePoint(TPoint MapPixel);
+  /// Ends the current stroke at the last stored point (state bit 0); nothing without points.
+  void EndMTraceStroke();
 
   // ---- mouse positions ----
 
@@ -446,6 +598,13 @@ class TDodUdu : public TCustomControl {
   /// Hands the copy to Dest.Assign when Dest is a TDodUdu (or derived); else the inherited AssignTo.
   void AssignTo(TPersistent* Dest) const override;
 
+  // ---- zoom, pan and mouse ----
+  /// The gesture of MouseAction (see above), then the inherited handler (the host's OnMouseX).
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  /// The inherited handler first, then the end of the gesture.
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
  private:
   // Runs f with painting held off (the repaints of the calibration's own steps), restoring
   // SuppressPaint afterwards also when f raises; the caller repaints once.
@@ -476,8 +635,40 @@ class TDodUdu : public TCustomControl {
   // Fills the rectangle (0, 0)–(Width, Height) with the background colour, leaving out the
   // part `covered` that the map image fills anyway.
   void FillBackground(TCanvas& canvas, const TRect& covered);
+  // ---- zoom, pan and mouse ----
   // Pushes the current view onto the zoom ring (nothing while loading).
   void ZoomStateOnStack();
+  // Half the window's size in map-image pixels, rounded.
+  TPoint HalfWindowInMapPixels() const;
+  // A zoom asked for by the mouse: magnification m held to 0.5..2, then TopLeft from the
+  // function (which reads the new magnification), repaint, OnZoomPan; raises the limit's
+  // EVEKError afterwards when m was beyond it.
+  void ZoomByMouse(double m, const std::function<TPoint()>& TopLeftAtNewMagnification);
+  void DoZoomPanEvent();
+  void DoSelectRectEvent(std::int32_t Kind, double X1, double Y1, double X2, double Y2);
+  // Pan and zoom-drag gestures.
+  void StartDragGesture(int X, int Y);
+  void PanStep(int X, int Y);
+  void ZoomDragStep(int X, int Y);
+  void EndDragGesture();
+  void ZoomWindowRelease(TMouseButton Button, int X, int Y);
+  void SelectRectRelease(int X, int Y);
+  // Exclusive-or feedback on the window image: white pen of the given style, brush clear.
+  void XorRectangle(int X1, int Y1, int X2, int Y2, TPenStyle Style = TPenStyle::psSolid);
+  void XorLine(int X1, int Y1, int X2, int Y2);
+  // Whether feedback drawn while picture `serial` was shown is still on the window.
+  bool FeedbackShown(std::uint64_t serial) const { return serial == FPictureSerial; }
+  // A box from (X1, Y1) whose moving corner goes from the old corner to (X, Y): the old box is
+  // drawn away when it is still shown, the new one drawn; serial records the picture.
+  void MoveXorBox(int X1, int Y1, std::int32_t& OldX, std::int32_t& OldY, int X, int Y, std::uint64_t& serial,
+                  TPenStyle Style = TPenStyle::psSolid);
+  void RemoveXorBox(int X1, int Y1, int OldX, int OldY, std::uint64_t serial, TPenStyle Style = TPenStyle::psSolid);
+  // MouseBox's part of the three handlers.
+  void MouseBoxDown(TMouseButton Button, int X, int Y);
+  void MouseBoxMove(int& X, int& Y);
+  void MouseBoxUp(TMouseButton Button, int X, int Y);
+  // Mouse trace drawing.
+  void TraceStep(int X, int Y);
   // Records the map image now in GrafBmp under name: size, TopLeft (0, 0), repaint.
   void TakeMapImage(const std::string& name);
   // Raises EVEKDodUduError for an image beyond the size limit.
@@ -552,6 +743,43 @@ class TDodUdu : public TCustomControl {
   bool FSelectRectOn = false;
   std::int32_t FLastMClickPosX = 0, FLastMClickPosY = 0;
   std::int32_t FLastMMousePosX = 0, FLastMMousePosY = 0;
+  // ---- zoom, pan and mouse ----
+  std::uint64_t FPictureSerial = 0;  // counts the pictures shown (feedback vanishes with each)
+  std::uint64_t FWindSerial = 0, FMouseBoxSerial = 0, FRubberBandSerial = 0;  // picture under each feedback
+  bool FZoomDragPreview = false;  // a zoom drag paints with the nearest pixel until it ends
+
+  // ---- rendering ----
+  // The geographic range a picture shows (sampled along its border, with a margin).
+  struct TGeoRange {
+    double LatLow, LatHigh, LongLow, LongHigh;
+  };
+  // Builds the picture of w × h pixels in `picture` (exported: no frame, drawn when hidden).
+  void BuildPicture(TBitmap& picture, int w, int h, bool exported);
+  TGeoRange WindowGeoRange() const;
+  void DrawGraticule(TCanvas& canvas);
+  void DrawParallelsAndMeridians(TCanvas& canvas, int segments, bool straightMeridians);
+  void DrawGeoPolyline(TCanvas& canvas, double lat0, double long0, double lat1, double long1, int segments);
+  void DrawFittedCurves(TCanvas& canvas, bool markers);
+  void DrawCalibPointMarker(TCanvas& canvas, TPoint P);
+  void DrawUTMGrid(TCanvas& canvas);
+  // The probability with which each landmark is drawn (the display threshold).
+  double LandMarkSampling() const;
+  // Offers a landmark to OnDrawLandmark; true when the library is to draw it at P.
+  bool OfferLandMark(TCanvas& canvas, const TLandMark& lm, TPoint& P);
+  void DrawLandMarks(TCanvas& canvas);
+  void DrawHighlightedLandMark(TCanvas& canvas);
+  // Renders the map window for printing at magnification 1 and draws it scaled on the open printer.
+  void PrintMapWindow(TPoint TopLeft, std::int32_t Width, std::int32_t Height, double scale, std::int32_t PosHoriz,
+                      std::int32_t PosVert);
+  // The empty map's checks and bitmap (empty_map.cpp).
+  void CheckEmptyMapRange(double LatLow, double LongLow, double LatHigh, double LongHigh, double dLat,
+                          double dLong) const;
+  TBitmap* FPicture = nullptr;  // the picture being built
+  int FPicW = 0, FPicH = 0;     // its size
+
+  // ---- mouse trace ----
+  std::vector<TColoredPoint> FMTrace = std::vector<TColoredPoint>(MaxMTracePoints);
+  std::int32_t FNumMTrace = 0;
 
   // Calibration and landmarks.
   TMapCalibration FCalibration;
