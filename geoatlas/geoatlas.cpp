@@ -164,13 +164,8 @@ void TGeoAtlas::MapPicked(int s) {
 void TGeoAtlas::MapMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (!FSBZoom->isChecked()) return;
-  // The clicked position; (0, 0) where the map cannot convert it, like the last click's.
-  const TPoint pixel = FDodUdu->ControlToMapImage({X, Y});
-  bool valid = false;
-  double lat = FDodUdu->CalcLatitude(pixel, valid);
-  if (!valid) lat = 0;
-  double lon = FDodUdu->CalcLongitude(pixel, valid);
-  if (!valid) lon = 0;
+  // The map control records the click's position before it raises OnMouseDown.
+  const double lat = FDodUdu->GetLastMClickLatitude(), lon = FDodUdu->GetLastMClickLongitude();
   const double resolution = FDodUdu->CalibData().Resolution;
   if (Button == TMouseButton::mbLeft)
     ZoomIn(lat, lon, resolution);

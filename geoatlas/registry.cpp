@@ -7,7 +7,6 @@
 #include <vek/dodudu/calibration_file.h>
 #include <vek/dodudu/dodudu.h>
 #include <vek/support/ascii.h>
-#include <vek/support/rounding.h>
 
 #include <QComboBox>
 
@@ -82,18 +81,7 @@ bool TGeoAtlas::SelectMap(std::int32_t Index) {
 
 void TGeoAtlas::SwitchTo(std::int32_t index, double lat, double lon) {
   SelectMap(index);
-  CentreOn(lat, lon);
-}
-
-void TGeoAtlas::CentreOn(double lat, double lon) {
-  TDodUdu& map = *FDodUdu;
-  std::int32_t x = 0, y = 0;
-  if (!map.CalcPixelCoords(lat, lon, x, y)) return;
-  const double m = map.Magnification();
-  const std::int64_t hw = RoundInt(map.Width() / m / 2), hh = RoundInt(map.Height() / m / 2);
-  const std::int64_t left = std::max<std::int64_t>(std::min<std::int64_t>(x - hw, map.MapBitmap().Width() - 2 * hw), 0);
-  const std::int64_t top = std::max<std::int64_t>(std::min<std::int64_t>(y - hh, map.MapBitmap().Height() - 2 * hh), 0);
-  map.SetTopLeft({static_cast<std::int32_t>(left), static_cast<std::int32_t>(top)});
+  FDodUdu->BringLocationToCenter(lat, lon);
 }
 
 bool TGeoAtlas::ZoomIn(double CurrentLat, double CurrentLong, double CurrentResolution) {

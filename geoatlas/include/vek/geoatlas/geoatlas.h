@@ -150,8 +150,6 @@ class TGeoAtlas : public TCustomControl {
   std::int32_t FindMap(const std::string& lowerName) const;
   // Selects the map and centres the position in it (the common end of ZoomIn and ZoomOut).
   void SwitchTo(std::int32_t index, double lat, double lon);
-  // Brings the position to the middle of the map control's window, as far as the image allows.
-  void CentreOn(double lat, double lon);
   // FSBZoomClick and FSBPointClick.
   void ToolButtonClicked(bool zoomButton);
   // CBoxMapsChange: the user picked entry s.
