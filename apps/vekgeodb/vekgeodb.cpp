@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "geojson.h"
+#include "import_shp.h"
 #include "progress_bar.h"
 
 namespace vek {
@@ -31,6 +32,9 @@ constexpr const char* kUsage =
     "  import DB FILE.geojson [--kind K]     add the features of a GeoJSON file: Point -> town,\n"
     "                                        LineString -> road, Polygon -> border, or kind K\n"
     "                                        (border, city, lake, river, road, route)\n"
+    "  import-shp DB FILE.shp [--kind K] [--name-field F]\n"
+    "                                        add the shapes of a shapefile: polygon -> border,\n"
+    "                                        polyline -> road, point -> town; names from field F\n"
     "  export DB FILE.geojson                write every item as GeoJSON (- for standard output)\n"
     "  query DB LATLOW LATHIGH LONGLOW LONGHIGH\n"
     "                                        the items whose box meets the window, one per line:\n"
@@ -296,6 +300,7 @@ int RunVekGeoDB(std::vector<std::string> args, std::ostream& out, std::ostream& 
     if (command == "info") return Info(rest, out);
     if (command == "add-town") return AddTown(std::move(rest), out);
     if (command == "import") return Import(std::move(rest), out, err, showProgress);
+    if (command == "import-shp") return ImportShpCommand(std::move(rest), out, err, showProgress);
     if (command == "export") return Export(rest, out, err, showProgress);
     if (command == "query") return Query(rest, out);
     if (command == "get") return Get(rest, out);
