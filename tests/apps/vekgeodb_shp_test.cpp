@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../support/temp_dir.h"
-#include "vekgeodb.h"
+#include "vekgeodb_run.h"
 
 namespace vek {
 namespace {
@@ -44,16 +44,8 @@ std::string WriteShapefile(const testing::TempDir& dir, const std::string& file,
   return path + ".shp";
 }
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun Vekgeodb(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int status = RunVekGeoDB(std::move(args), out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::ToolRun;
+using testing::Vekgeodb;
 
 class ImportShpTest : public ::testing::Test {
  protected:
