@@ -12,6 +12,7 @@ VEK_PACKAGES=(
   nlohmann-json3-dev libshp-dev
   libgeographiclib-dev libproj-dev proj-data libsqlite3-dev
   qt6-base-dev fonts-dejavu-core
+  xplanet-images python-cartopy-data
 )
 
 # vek_ensure_packages: installs what is missing (as root) or prints the command and fails.
