@@ -9,10 +9,11 @@ VEK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VEK_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev
+  nlohmann-json3-dev libshp-dev
   libgeographiclib-dev libproj-dev proj-data libsqlite3-dev
   gdal-bin
   qt6-base-dev fonts-dejavu-core
+  xplanet-images python-cartopy-data
 )
 
 # vek_ensure_packages: installs what is missing (as root) or prints the command and fails.

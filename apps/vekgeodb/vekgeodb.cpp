@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "geojson.h"
+#include "import_shp.h"
 #include "progress_bar.h"
 
 namespace vek {
@@ -31,10 +32,20 @@ constexpr const char* kUsage =
     "  import DB FILE.geojson [--kind K] [--renumber]\n"
     "                                        add the features of a GeoJSON file: Point -> town,\n"
     "                                        LineString -> road, Polygon -> border, or kind K\n"
-    "                                        (border, city, lake, river, road, route); features\n"
-    "                                        with an \"id\" keep it unless --renumber\n"
-    "  export DB FILE.geojson                write every item as GeoJSON (- for standard output);\n"
-    "                                        damaged items are skipped, named, and give status 1\n"
+    "                                        (border, city, lake, river, road, route); features
+"
+    "                                        with an \"id\" keep it unless --renumber
+"
+    "  import-shp DB FILE.shp [--kind K] [--name-field F]
+"
+    "                                        add the shapes of a shapefile: polygon -> border,
+"
+    "                                        polyline -> road, point -> town; names from field F
+"
+    "  export DB FILE.geojson                write every item as GeoJSON (- for standard output);
+"
+    "                                        damaged items are skipped, named, and give status 1
+"
     "  query DB LATLOW LATHIGH LONGLOW LONGHIGH\n"
     "                                        the items whose box meets the window, one per line:\n"
     "                                        ID KIND LATLOW LATHIGH LONGLOW LONGHIGH NAME\n"
@@ -325,6 +336,7 @@ int RunVekGeoDB(std::vector<std::string> args, std::ostream& out, std::ostream& 
     if (command == "info") return Info(rest, out, err);
     if (command == "add-town") return AddTown(std::move(rest), out);
     if (command == "import") return Import(std::move(rest), out, err, showProgress);
+    if (command == "import-shp") return ImportShpCommand(std::move(rest), out, err, showProgress);
     if (command == "export") return Export(rest, out, err, showProgress);
     if (command == "query") return Query(rest, out, err);
     if (command == "get") return Get(rest, out, err);

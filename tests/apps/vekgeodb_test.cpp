@@ -8,21 +8,13 @@
 #include <sstream>
 
 #include "../support/temp_dir.h"
-#include "vekgeodb.h"
+#include "vekgeodb_run.h"
 
 namespace vek {
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun Vekgeodb(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int status = RunVekGeoDB(std::move(args), out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::ToolRun;
+using testing::Vekgeodb;
 
 class VekgeodbTest : public ::testing::Test {
  protected:
