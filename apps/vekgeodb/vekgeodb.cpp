@@ -32,20 +32,13 @@ constexpr const char* kUsage =
     "  import DB FILE.geojson [--kind K] [--renumber]\n"
     "                                        add the features of a GeoJSON file: Point -> town,\n"
     "                                        LineString -> road, Polygon -> border, or kind K\n"
-    "                                        (border, city, lake, river, road, route); features
-"
-    "                                        with an \"id\" keep it unless --renumber
-"
-    "  import-shp DB FILE.shp [--kind K] [--name-field F]
-"
-    "                                        add the shapes of a shapefile: polygon -> border,
-"
-    "                                        polyline -> road, point -> town; names from field F
-"
-    "  export DB FILE.geojson                write every item as GeoJSON (- for standard output);
-"
-    "                                        damaged items are skipped, named, and give status 1
-"
+    "                                        (border, city, lake, river, road, route); features\n"
+    "                                        with an \"id\" keep it unless --renumber\n"
+    "  import-shp DB FILE.shp [--kind K] [--name-field F]\n"
+    "                                        add the shapes of a shapefile: polygon -> border,\n"
+    "                                        polyline -> road, point -> town; names from field F\n"
+    "  export DB FILE.geojson                write every item as GeoJSON (- for standard output);\n"
+    "                                        damaged items are skipped, named, and give status 1\n"
     "  query DB LATLOW LATHIGH LONGLOW LONGHIGH\n"
     "                                        the items whose box meets the window, one per line:\n"
     "                                        ID KIND LATLOW LATHIGH LONGLOW LONGHIGH NAME\n"
