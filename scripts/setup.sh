@@ -75,6 +75,10 @@ vek_fuzz() {
     fi
     grep -E '^#[0-9]+[[:space:]]+DONE|^Done ' "$log" || tail -n 3 "$log"
     rate="$(grep -o 'exec/s: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)"
+    # libFuzzer reports 0 inputs/s for a run that ended within its first second.
+    if grep -qE '^Done [0-9]+ runs in 0 second' "$log"; then
+      rate=">$(grep -oE '^Done [0-9]+' "$log" | tail -n 1 | cut -d' ' -f2)"
+    fi
     summary+=("$(printf '%-24s %8s inputs/s' "$name" "${rate:-?}")")
     rm -rf "$work" "$log"
   done

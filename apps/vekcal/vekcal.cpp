@@ -155,7 +155,7 @@ int Fit(std::vector<std::string> args, std::ostream& out) {
   const std::string caption = cli::TakeOption(args, "caption");
   const std::string zoneText = cli::TakeOption(args, "zone");
   const bool south = cli::TakeFlag(args, "south");
-  const TGeoEllipsoid ellipsoid = ParseEllipsoid(cli::TakeOption(args, "ellipsoid"));
+  const TGeoEllipsoid ellipsoid = ParseEllipsoid(cli::TakeNonEmptyOption(args, "ellipsoid"));
   std::int32_t width = 0, height = 0;
   if (!TakeImageSize(args, width, height)) throw InputError("fit needs --image W H");
   if (args.size() != 1) throw InputError("fit needs exactly one points file");

@@ -114,6 +114,8 @@ TEST(Vekcal, BadInputGivesAMessageAndStatus2) {
       {{"fit", "--model", "equirect", bad, "--image", "1", "1", "-o", cal}, "bad.csv line 1: expected 4 fields, got 3"},
       {{"fit", "--model", "biquadratic", points, "--image", "1", "1", "-o", cal}, "needs at least 6 points"},
       {{"fit", "--model", "utm", points, "--image", "1", "1", "-o", cal}, "the utm model needs --zone Z"},
+      {{"fit", "--model", "equirect", points, "--image", "600", "800", "-o", cal, "--ellipsoid="},
+       "--ellipsoid needs a value"},
       {{"px2geo", dir.Path("none.xml"), "1", "2"}, "cannot open calibration file"},
       {{"px2geo", cal, "1", "2", "--id", "other"}, "no calibration block with id 'other'"},
       {{"px2geo", points, "1", "2"}, "no calibration block"},
