@@ -2,6 +2,7 @@
 
 #include <vek/cli/cli.h>
 #include <vek/dodudu/calibration_file.h>
+#include <vek/dodudu/calibration_residuals.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,20 +90,6 @@ std::string PointGeometryReason(const TCalibData& d, TCalibModel model) {
 
 }  // namespace
 
-int MinimumCalibrationPoints(TCalibModel model) {
-  switch (model) {
-    case TCalibModel::cmBiquadraticPn:
-      return 6;
-    case TCalibModel::cmConicConformal:
-    case TCalibModel::cmMillerCylindrical:
-    case TCalibModel::cmEquiRect:
-    case TCalibModel::cmUTM:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
 std::string UnusableCalibrationReason(const TMapCalibration& cal) {
   const TCalibModel model = cal.CalibModel();
   const TCalibData& d = cal.CalibData();
@@ -111,7 +98,7 @@ std::string UnusableCalibrationReason(const TMapCalibration& cal) {
     if (cal.GratMat().NrOfRows() > 1) return {};
     return "its graticule lines give no fit (it needs 2 parallels and 2 meridians of at least 3 points each)";
   }
-  const int minimum = MinimumCalibrationPoints(model);
+  const int minimum = MinimumCalQuads(model);
   if (d.NumCalQuads < minimum)
     return "the " + CalibModelKeywords[static_cast<std::size_t>(model)] + " model needs at least " +
            std::to_string(minimum) + " calibration points, it has " + std::to_string(d.NumCalQuads);

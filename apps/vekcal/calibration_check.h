@@ -7,15 +7,11 @@
 
 namespace vek {
 
-/// The calibration points a point model's fit needs: 6 for cmBiquadraticPn, 3 for the other
-/// point models (cmConicConformal, cmMillerCylindrical, cmEquiRect, cmUTM); 0 for the others.
-int MinimumCalibrationPoints(TCalibModel model);
-
 /// Why `cal`, fitted to its current model, cannot relate pixels and positions; empty when it can.
 /// The reasons: no model; graticule lines that give no fit (cmParabolicIp); fewer points than
-/// MinimumCalibrationPoints; points that do not determine the fit because their pixels or their
-/// coordinates lie on one line (on one line or conic for cmBiquadraticPn; for cmMillerCylindrical
-/// all share one x, y, latitude or longitude); a fit whose RMS residual is not finite, or exceeds
+/// MinimumCalQuads (calibration_residuals.h); points that do not determine the fit because their
+/// pixels or their coordinates lie on one line (on one line or conic for cmBiquadraticPn; for
+/// cmMillerCylindrical all share one x, y, latitude or longitude); a fit whose RMS residual is not finite, or exceeds
 /// the diagonal of the map image when its size is known.
 std::string UnusableCalibrationReason(const TMapCalibration& cal);
 

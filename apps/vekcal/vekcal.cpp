@@ -6,6 +6,7 @@
 #include <vek/cli/cli.h>
 #include <vek/dodudu/calibration.h>
 #include <vek/dodudu/calibration_file.h>
+#include <vek/dodudu/calibration_residuals.h>
 #include <vek/geobasics/ellipsoids.h>
 #include <vek/support/ascii.h>
 #include <vek/support/errors.h>
@@ -170,7 +171,7 @@ int Fit(std::vector<std::string> args, std::ostream& out) {
   }
 
   const std::vector<TCalQuad> points = ReadPoints(args[0]);
-  const int minimum = MinimumCalibrationPoints(model.model);
+  const int minimum = MinimumCalQuads(model.model);
   if (points.size() < static_cast<std::size_t>(minimum))
     throw InputError("the " + std::string(model.name) + " model needs at least " + std::to_string(minimum) +
                      " points, " + args[0] + " has " + std::to_string(points.size()));
