@@ -279,8 +279,10 @@ void TMapCalibration::CalcExtentsAndResolution() {
   }
   const TCoords left = at(0, h / 2), right = at(w, h / 2);
   double d = SphereGreatCircleDist(kEarthRadius, left.Latit, left.Longit, right.Latit, right.Longit);
+  // The middle line's two ends coincide on a map of the whole globe: its 360° count as a full
+  // circumference (to a rounding of the fit), not as the half one of a span beyond 180°.
   const double dLong = right.Longit - left.Longit;
-  if (dLong > 360)
+  if (dLong >= 360 - 1e-9)
     d += 40074155.889191404;  // 2π·6378000
   else if (dLong > 180)
     d += 20037077.944595702;  // π·6378000

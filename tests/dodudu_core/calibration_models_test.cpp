@@ -358,17 +358,25 @@ TEST(Extents, CornersResolutionAndPositionInMap) {
   EXPECT_FALSE(PositionInMap(1.0, 0.5, square));
   EXPECT_FALSE(PositionInMap(0.0, 0.0, TCornerArray{}));
 
-  // Width 0 gives resolution 0; more than 180° of longitude adds half a circumference.
+  // Width 0 gives resolution 0; more than 180° of longitude adds half a circumference, the whole
+  // globe (360°, where the middle line's ends coincide) and more add a full one.
   cal.SetMapImageSize(0, 800);
   cal.CalcExtentsAndResolution();
   EXPECT_EQ(cal.CalibData().Resolution, 0);
-  TMapCalibration world;
-  world.SetMapImageSize(360, 180);
-  world.SetCalibModel(TCalibModel::cmEquiRect);
-  world.AddCalibPoint(90.0, -180.0, 0, 0);
-  world.AddCalibPoint(-90.0, -180.0, 0, 180);
-  world.AddCalibPoint(-90.0, 180.0, 360, 180);
-  EXPECT_NEAR(world.CalibData().Resolution, (0 + 20037077.944595702) / 360, 1e-3);
+  const double circumference = 40074155.889191404;
+  struct Span {
+    double west, east, resolution;
+  };
+  for (const Span& s : {Span{-100, 100, (circumference * 160 / 360 + circumference / 2) / 360},
+                        Span{-180, 180, circumference / 360}, Span{-190, 190, circumference * 380 / 360 / 360}}) {
+    TMapCalibration world;
+    world.SetMapImageSize(360, 180);
+    world.SetCalibModel(TCalibModel::cmEquiRect);
+    world.AddCalibPoint(90.0, s.west, 0, 0);
+    world.AddCalibPoint(-90.0, s.west, 0, 180);
+    world.AddCalibPoint(-90.0, s.east, 360, 180);
+    EXPECT_NEAR(world.CalibData().Resolution, s.resolution, 1e-3) << s.west << " " << s.east;
+  }
 }
 
 TEST(Quality, RmsPixelResidualsAndNoPoints) {
