@@ -56,15 +56,24 @@ void TDatabaseLayer::Open(const std::string& BaseName) {
   if (!std::filesystem::is_regular_file(items))
     throw EVEKGeoDBError("no database " + BaseName + " (its item file " + items + " is missing)");
   FOpen = false;
+  FCache.clear();
   FDB.SetGDBName(BaseName);
   FOpen = true;
+}
+
+const TgdbPolygon* TDatabaseLayer::Points(std::int32_t entry, const TgdbData& item) {
+  TCachedPoints& cached = FCache[item.ItemId];
+  if (cached.BlobOffset == item.BlobOffset && cached.NumPoints == item.NumPoints && !cached.Points.empty())
+    return &cached.Points;
+  cached = {item.BlobOffset, item.NumPoints, {}};
+  if (!FDB.RetrievePolygon(entry, cached.Points)) cached.Points.clear();
+  return cached.Points.empty() ? nullptr : &cached.Points;
 }
 
 int TDatabaseLayer::Draw(TCanvas& canvas, const TGeoBox& Window, const TToCanvas& toCanvas,
                          TLineColours colours) {
   if (!FOpen) return 0;
   int drawn = 0;
-  TgdbPolygon points;
   canvas.Pen().SetMode(TPenMode::pmCopy);
   canvas.Pen().SetStyle(TPenStyle::psSolid);
   canvas.Brush().SetStyle(TBrushStyle::bsSolid);
@@ -80,11 +89,12 @@ int TDatabaseLayer::Draw(TCanvas& canvas, const TGeoBox& Window, const TToCanvas
       continue;
     }
     if (item.ItemKind == TgdbItem::gitBLOB || item.ItemKind == TgdbItem::gitUndefined) continue;
-    if (!FDB.RetrievePolygon(entry, points) || points.empty()) continue;
+    const TgdbPolygon* points = Points(entry, item);
+    if (points == nullptr) continue;
     canvas.Pen().SetColor(ColourOf(item.ItemKind, colours));
     bool started = false;
     TPoint first;
-    for (const TSCoords& p : points) {
+    for (const TSCoords& p : *points) {
       if (!toCanvas(p.Latit, p.Longit, c)) {
         started = false;
         continue;

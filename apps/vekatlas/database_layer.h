@@ -3,12 +3,19 @@
 // as lines, towns as small squares, found with the database's window search over the part of
 // the map that is drawn. The same drawing serves the map control's render event (the window it
 // shows) and the maps vekatlas generates (their whole latitude/longitude rectangle).
+//
+// The points of the items are read from the database once and kept in memory (a paint reads
+// none): reading them is a file access per item, which would make every paint of a few thousand
+// coastlines take tens of milliseconds. An item whose record changes (another process replaced
+// its points) is read again.
 
 #include <vek/geodb/geodb.h>
 #include <vek/support/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 namespace vek {
 
@@ -44,8 +51,17 @@ class TDatabaseLayer {
   int Draw(const TDodUdu& map, TCanvas& canvas);
 
  private:
+  // The points of an item as last read, with what its record said of them then.
+  struct TCachedPoints {
+    std::int32_t BlobOffset = -1, NumPoints = 0;
+    TgdbPolygon Points;
+  };
+  // The points of item, from the cache or read from the database (null when they cannot be).
+  const TgdbPolygon* Points(std::int32_t entry, const TgdbData& item);
+
   TGeoDB FDB;
   bool FOpen = false;
+  std::unordered_map<std::int32_t, TCachedPoints> FCache;  // by item ID
 };
 
 }  // namespace vek
