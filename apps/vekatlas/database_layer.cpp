@@ -73,6 +73,17 @@ const TgdbPolygon* TDatabaseLayer::Points(std::int32_t entry, const TgdbData& it
 int TDatabaseLayer::Draw(TCanvas& canvas, const TGeoBox& Window, const TToCanvas& toCanvas,
                          TLineColours colours) {
   if (!FOpen) return 0;
+  // The window search answers from the database's snapshot in memory, which the database brings
+  // up to date on its next file access when another process has written: one read per paint
+  // keeps the snapshot (and so the cached points) current.
+  if (FDB.NumEntries() > 0) {
+    TgdbPolygon probe;
+    try {
+      FDB.RetrievePolygon(1, probe);
+    } catch (const EVEKGeoDBError&) {
+      // The first item was deleted meanwhile: the snapshot is fresh all the same.
+    }
+  }
   int drawn = 0;
   canvas.Pen().SetMode(TPenMode::pmCopy);
   canvas.Pen().SetStyle(TPenStyle::psSolid);

@@ -6,8 +6,8 @@
 //
 // The points of the items are read from the database once and kept in memory (a paint reads
 // none): reading them is a file access per item, which would make every paint of a few thousand
-// coastlines take tens of milliseconds. An item whose record changes (another process replaced
-// its points) is read again.
+// coastlines take tens of milliseconds. Each Draw lets the database catch up with what other
+// processes wrote; an item whose record changed (its points replaced) is read again.
 
 #include <vek/geodb/geodb.h>
 #include <vek/support/types.h>

@@ -240,6 +240,20 @@ TEST(VekAtlasDatabaseLayer, DrawsWhatTheWindowSearchFinds) {
   EXPECT_EQ(image.pixel(100, 240) & 0xFFFFFF, 0xFF8000u);
   EXPECT_EQ(image.pixel(300, 240) & 0xFFFFFF, 0xFF8000u);
   EXPECT_EQ(image.pixel(100, 230) & 0xFFFFFF, 0xFFFFFFu);
+
+  // Another writer moves the border to 47 N (row 180): the next paint shows it there.
+  {
+    TGeoDB other;
+    other.SetGDBName(maps.Dir.Path("items"));
+    const std::int32_t entry = other.SearchData(TgdbName::FromString("border"));
+    ASSERT_GT(entry, 0);
+    other.ReplaceBorder(entry, TgdbName::FromString("border"), TgdbPolygon{{47, 2}, {47, 8}}, false, 0, 0, 0, 0, 0, 0,
+                        0, 0, 0);
+  }
+  TBitmap again(400, 300);
+  EXPECT_EQ(layer.Draw(map, again.Canvas()), 2);
+  EXPECT_EQ(again.Image().pixel(100, 180) & 0xFFFFFF, 0xFF8000u);
+  EXPECT_EQ(again.Image().pixel(100, 240) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST(VekAtlasMakeMap, WritesAMapTheAtlasZoomsInto) {
