@@ -34,7 +34,8 @@ constexpr int kJpegWidth = 2000, kJpegHeight = 1000;  // 2 MP
 // A folder of the benchmark's files, removed at exit.
 const std::filesystem::path& Folder() {
   struct TFolder {
-    std::filesystem::path Path = std::filesystem::temp_directory_path() / ("vek_bench_atlas_" + std::to_string(::getpid()));
+    std::filesystem::path Path =
+        std::filesystem::temp_directory_path() / ("vek_bench_atlas_" + std::to_string(::getpid()));
     TFolder() { std::filesystem::create_directories(Path); }
     ~TFolder() { std::filesystem::remove_all(Path); }
   };
@@ -133,8 +134,8 @@ void PaintWorld(benchmark::State& state, bool coastlines) {
     return;
   }
   Maps();  // the picture
-  static const std::string world = WriteCalibration("globe.xml", "europe.jpg", kJpegWidth, kJpegHeight, 90, -90, -180,
-                                                    180, 20000);
+  static const std::string world =
+      WriteCalibration("globe.xml", "europe.jpg", kJpegWidth, kJpegHeight, 90, -90, -180, 180, 20000);
   TDatabaseLayer layer;
   layer.Open(CoastDatabase());
   TDodUdu map;
@@ -159,10 +160,9 @@ BENCHMARK(BM_PaintWorldWithCoastlines)->Unit(benchmark::kMicrosecond)->MeasurePr
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  return vek::bench::RunWithRatios(
-      argc, argv,
-      {{"ZoomIn to a 2 MP JPEG map vs QImageReader decode + one Paint", "BM_ZoomIn/process_time",
-        "BM_DecodeAndPaint/process_time", 1 / 1.3},
-       {"Paint with the GSHHS coastlines from the database vs without", "BM_PaintWorldWithCoastlines/process_time",
-        "BM_PaintWorld/process_time"}});
+  return vek::bench::RunWithRatios(argc, argv,
+                                   {{"ZoomIn to a 2 MP JPEG map vs QImageReader decode + one Paint",
+                                     "BM_ZoomIn/process_time", "BM_DecodeAndPaint/process_time", 1 / 1.3},
+                                    {"Paint with the GSHHS coastlines from the database vs without",
+                                     "BM_PaintWorldWithCoastlines/process_time", "BM_PaintWorld/process_time"}});
 }

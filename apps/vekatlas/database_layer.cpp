@@ -70,8 +70,7 @@ const TgdbPolygon* TDatabaseLayer::Points(std::int32_t entry, const TgdbData& it
   return cached.Points.empty() ? nullptr : &cached.Points;
 }
 
-int TDatabaseLayer::Draw(TCanvas& canvas, const TGeoBox& Window, const TToCanvas& toCanvas,
-                         TLineColours colours) {
+int TDatabaseLayer::Draw(TCanvas& canvas, const TGeoBox& Window, const TToCanvas& toCanvas, TLineColours colours) {
   if (!FOpen) return 0;
   // The window search answers from the database's snapshot in memory, which the database brings
   // up to date on its next file access when another process has written: one read per paint

@@ -19,8 +19,7 @@ namespace {
 double Number(const std::string& option, const char* text) {
   char* end = nullptr;
   const double v = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !std::isfinite(v))
-    throw std::invalid_argument(option + ": not a number: " + text);
+  if (end == text || *end != '\0' || !std::isfinite(v)) throw std::invalid_argument(option + ": not a number: " + text);
   return v;
 }
 

@@ -14,17 +14,17 @@ namespace vek {
 extern const char* const AtlasUsage;
 
 struct TAtlasOptions {
-  std::vector<std::string> Maps;  ///< calibration files to register, in order
-  std::string Landmarks;          ///< landmark file ("" = none)
-  std::string Database;           ///< database base name ("" = none)
-  std::string Snapshot;           ///< PNG to write instead of showing the window ("" = show it)
-  int Width = 1000, Height = 700;  ///< window size, or the size of the map --make-map makes
-  int Map = 0;                     ///< map to show (1..), 0 = the first registered
-  bool Graticule = false;          ///< show the graticule over the map
+  std::vector<std::string> Maps;                    ///< calibration files to register, in order
+  std::string Landmarks;                            ///< landmark file ("" = none)
+  std::string Database;                             ///< database base name ("" = none)
+  std::string Snapshot;                             ///< PNG to write instead of showing the window ("" = show it)
+  int Width = 1000, Height = 700;                   ///< window size, or the size of the map --make-map makes
+  int Map = 0;                                      ///< map to show (1..), 0 = the first registered
+  bool Graticule = false;                           ///< show the graticule over the map
   std::optional<std::pair<double, double>> Centre;  ///< latitude, longitude to centre (degrees)
-  std::string MakeMap;            ///< calibration file of a map to make ("" = none)
-  std::optional<TGeoBox> Bounds;  ///< the rectangle of the map to make
-  std::string Caption;            ///< caption of the map to make ("" = its file name)
+  std::string MakeMap;                              ///< calibration file of a map to make ("" = none)
+  std::optional<TGeoBox> Bounds;                    ///< the rectangle of the map to make
+  std::string Caption;                              ///< caption of the map to make ("" = its file name)
 };
 
 /// Parses argv[1..argc-1]. Raises std::invalid_argument, naming the option, for an unknown

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 
 #include <cmath>
@@ -53,11 +53,12 @@ std::string WriteCodedMap(const TempDir& dir, const std::string& name, const std
   image.save(QString::fromStdString(dir.Path(name + ".bmp")), "BMP");
   std::ostringstream xml;
   xml << "<?xml version=\"1.0\"?>\n<dodudu sig=\"VERIRorar\" vers=\"1.0\" id=\"" << name
-      << "\" model=\"equirect\" map=\"" << name << ".bmp\" caption=\"" << caption << "\">\n<corners>\n[" << north
-      << ',' << west << "] [" << south << ',' << west << "] [" << south << ',' << east << "] [" << north << ','
-      << east << "]\n</corners>\n<resolution>" << resolution << "</resolution>\n<ellipsoid>gelWGS84</ellipsoid>\n<calquads npoints=\"3\">\n[" << north << ','
-      << west << ",0,0] [" << south << ',' << west << ",0," << h << "] [" << south << ',' << east << ',' << w << ','
-      << h << "]\n</calquads>\n</dodudu>\n";
+      << "\" model=\"equirect\" map=\"" << name << ".bmp\" caption=\"" << caption << "\">\n<corners>\n[" << north << ','
+      << west << "] [" << south << ',' << west << "] [" << south << ',' << east << "] [" << north << ',' << east
+      << "]\n</corners>\n<resolution>" << resolution
+      << "</resolution>\n<ellipsoid>gelWGS84</ellipsoid>\n<calquads npoints=\"3\">\n[" << north << ',' << west
+      << ",0,0] [" << south << ',' << west << ",0," << h << "] [" << south << ',' << east << ',' << w << ',' << h
+      << "]\n</calquads>\n</dodudu>\n";
   return dir.WriteFile(name + ".xml", xml.str());
 }
 
@@ -89,8 +90,9 @@ Outcome RunAtlas(const QStringList& args) {
 }
 
 TEST(VekAtlasCommandLine, ParsesAFullViewAndAMapToMake) {
-  const char* view[] = {"vekatlas", "a.xml", "--landmarks", "l.xml", "--db", "base", "b.xml", "--snapshot", "s.png",
-                        "--size", "640x480", "--map", "2", "--center", "-33.5", "151.25", "--graticule"};
+  const char* view[] = {"vekatlas", "a.xml",      "--landmarks", "l.xml",  "--db",       "base",
+                        "b.xml",    "--snapshot", "s.png",       "--size", "640x480",    "--map",
+                        "2",        "--center",   "-33.5",       "151.25", "--graticule"};
   const TAtlasOptions o = ParseAtlasOptions(std::size(view), view);
   EXPECT_EQ(o.Maps, (std::vector<std::string>{"a.xml", "b.xml"}));
   EXPECT_EQ(o.Landmarks, "l.xml");
@@ -160,7 +162,8 @@ TEST(VekAtlasCommandLine, MissingFilesAreNamedWithStatus1AndTheRestIsShown) {
     QFile::remove(png);
   }
   EXPECT_FALSE(std::filesystem::exists(base + ".vekgds")) << "a missing database is not created";
-  const Outcome unwritable = RunAtlas({coarse, QStringLiteral("--snapshot"), QString::fromStdString(maps.Dir.Path("no/x.png"))});
+  const Outcome unwritable =
+      RunAtlas({coarse, QStringLiteral("--snapshot"), QString::fromStdString(maps.Dir.Path("no/x.png"))});
   EXPECT_EQ(unwritable.Status, 1);
   EXPECT_NE(unwritable.Err.find("cannot write"), std::string::npos);
 }
@@ -178,14 +181,22 @@ TEST(VekAtlasSnapshot, MapAndCentreChooseTheView) {
   const Case cases[] = {
       // Fine map, 45 N 10 E: x = 2/4·1000, y = 1/2·700.
       {{QString::fromStdString(maps.Coarse), QString::fromStdString(maps.Fine), "--map", "2", "--center", "45", "10"},
-       0x80, 500, 350, 0},
+       0x80,
+       500,
+       350,
+       0},
       // Coarse map (the first one) at 45 N 7.5 E: x = 7.5/20·800, y = 5/10·600. The fine map's
       // outline, 160 × 120 pixels, lies inside the view.
-      {{QString::fromStdString(maps.Coarse), QString::fromStdString(maps.Fine), "--center", "45", "7.5"}, 0x00, 300,
-       300, 2 * 160 + 2 * 120},
+      {{QString::fromStdString(maps.Coarse), QString::fromStdString(maps.Fine), "--center", "45", "7.5"},
+       0x00,
+       300,
+       300,
+       2 * 160 + 2 * 120},
   };
   for (Case c : cases) {
-    c.Args << "--size" << "500x400" << "--snapshot" << QString::fromStdString(png);
+    c.Args << "--size"
+           << "500x400"
+           << "--snapshot" << QString::fromStdString(png);
     const Outcome r = RunAtlas(c.Args);
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out, png + "\n");
@@ -291,10 +302,8 @@ TEST(VekAtlasMakeMap, WritesAMapTheAtlasZoomsInto) {
 }
 
 TEST(VekAtlasMakeMap, GraticuleSpacingGivesAtMostTwelveLines) {
-  const std::pair<TGeoBox, double> cases[] = {{{44, 47, 8, 12}, 0.5},
-                                              {{34, 72, -12, 45}, 5},
-                                              {{-90, 90, -180, 180}, 30},
-                                              {{45, 45.5, 7, 8}, 0.25}};
+  const std::pair<TGeoBox, double> cases[] = {
+      {{44, 47, 8, 12}, 0.5}, {{34, 72, -12, 45}, 5}, {{-90, 90, -180, 180}, 30}, {{45, 45.5, 7, 8}, 0.25}};
   for (const auto& [box, spacing] : cases) EXPECT_EQ(GraticuleSpacing(box), spacing);
 }
 
