@@ -22,7 +22,12 @@ stop() {
 }
 trap stop EXIT
 trap 'exit 1' TERM INT
-fail() { echo "x11 test: $*" >&2; exit 1; }
+fail() {
+  echo "x11 test: $*" >&2
+  [ -z "$xvfb_pid" ] || kill -0 "$xvfb_pid" 2>/dev/null || echo "x11 test: Xvfb has ended" >&2
+  tail -n 5 "$out/xvfb.log" "$out/vekatlas.log" >&2 2>/dev/null || true
+  exit 1
+}
 # xdotool, bounded in time.
 xdo() { timeout 10 xdotool "$@"; }
 # until SECONDS COMMAND...: retries the command every 0.1 s until it succeeds or time is up.
@@ -39,6 +44,7 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/
 xvfb_pid=$!
 until_ok 10 test -s "$out/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$out/display")"
+until_ok 10 xdo getdisplaygeometry || fail "cannot connect to the display $DISPLAY"
 
 QT_QPA_PLATFORM=xcb "$atlas" "${maps[@]}" --size "$size" 2>"$out/vekatlas.log" &
 atlas_pid=$!
