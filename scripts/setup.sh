@@ -5,7 +5,8 @@ VEK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages: the toolchain, the test and benchmark frameworks, the reference
 # implementations the tests and benchmarks compare against, Qt 6 for the visual parts and the
-# font the platform layer draws its default font with.
+# font the platform layer draws its default font with; the demo's data; the X server, input
+# driver and screenshot tools of the viewer's test on a display.
 VEK_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,6 +15,7 @@ VEK_PACKAGES=(
   gdal-bin
   qt6-base-dev fonts-dejavu-core
   xplanet-images python-cartopy-data
+  xvfb xdotool imagemagick
 )
 
 # vek_ensure_packages: installs what is missing (as root) or prints the command and fails.

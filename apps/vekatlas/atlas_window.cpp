@@ -1,5 +1,7 @@
 #include "atlas_window.h"
 
+#include "make_map.h"
+
 #include <vek/dodudu/dodudu.h>
 #include <vek/geobasics/utm.h>
 #include <vek/platform/application.h>
@@ -9,6 +11,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
@@ -39,6 +42,7 @@ TAtlasWindow::TAtlasWindow(bool interactive) : FInteractive(interactive) {
   setCentralWidget(FAtlas);
   TDodUdu& map = *FAtlas->CurrentMap();
   map.SetEmptyMsg("Open calibration files (File > Open maps) to fill the atlas.");
+  FAtlas->SetMapOLColor(0x0000FF);  // red outlines show over sea, land and paper
 
   FPosition = new QLabel(this);
   FMapInfo = new QLabel(this);
@@ -75,7 +79,7 @@ void TAtlasWindow::BuildMenus() {
   });
   file->addAction(tr("Open &database..."), this, [this] {
     const QString f = QFileDialog::getOpenFileName(this, tr("Database"), {}, tr("Database (*.vekgds)"));
-    if (!f.isEmpty()) Application()->Guarded([&] { OpenDatabase(f.toStdString()); });
+    if (!f.isEmpty()) OpenDatabase(f.toStdString());
   });
   file->addSeparator();
   file->addAction(tr("Export &PNG..."), this, [this] {
@@ -117,10 +121,12 @@ void TAtlasWindow::BuildMenus() {
     tools->addAction(a);
   }
   QMenu* view = menuBar()->addMenu(tr("&View"));
-  QAction* grat = view->addAction(tr("&Graticule"));
+  QAction* grat = FGraticule = view->addAction(tr("&Graticule"));
   grat->setCheckable(true);
-  connect(grat, &QAction::toggled, this,
-          [&map](bool on) { map.SetShowGraticule(on ? TShowGrat::sgLines : TShowGrat::sgNone); });
+  connect(grat, &QAction::toggled, this, [this, &map](bool on) {
+    FitGraticule();
+    map.SetShowGraticule(on ? TShowGrat::sgLines : TShowGrat::sgNone);
+  });
   QAction* aa = view->addAction(tr("&Anti-aliasing"));
   aa->setCheckable(true);
   aa->setChecked(map.AntiAlias());
@@ -132,6 +138,8 @@ void TAtlasWindow::BuildMenus() {
   tools->addAction(back);
   tools->addAction(fit);
 }
+
+void TAtlasWindow::ShowGraticule(bool on) { FGraticule->setChecked(on); }
 
 void TAtlasWindow::ShowError(const std::string& text) {
   if (FInteractive)
@@ -157,7 +165,19 @@ void TAtlasWindow::ShowPosition(int x, int y) {
   FPosition->setText(QString::fromStdString(Angle(lat, 'N', 'S') + "  " + Angle(lon, 'E', 'W') + utm));
 }
 
+void TAtlasWindow::FitGraticule() {
+  TDodUdu& map = *FAtlas->CurrentMap();
+  const TCornerArray& c = map.CalibData().Corners;
+  TGeoBox box{90, -90, 180, -180};
+  for (const TCoords& corner : c.C)
+    box = {std::min(box.LatLow, corner.Latit), std::max(box.LatHigh, corner.Latit),
+           std::min(box.LongLow, corner.Longit), std::max(box.LongHigh, corner.Longit)};
+  map.SetColorGraticule(0xC0C0C0);
+  if (box.LatLow < box.LatHigh && box.LongLow < box.LongHigh) map.SetGratLineDist(GraticuleSpacing(box));
+}
+
 void TAtlasWindow::UpdateMapInfo() {
+  if (FGraticule->isChecked()) FitGraticule();
   const TDodUdu& map = *FAtlas->CurrentMap();
   const int n = FAtlas->CurrentMapIdx();
   if (n == 0 || map.MapImgFile().empty()) {
@@ -175,6 +195,11 @@ void TAtlasWindow::UpdateMapInfo() {
 bool TAtlasWindow::OpenMaps(const QStringList& files) {
   bool all = true;
   for (const QString& f : files) {
+    if (!QFileInfo(f).isFile()) {
+      ShowError("no such file: " + f.toStdString());
+      all = false;
+      continue;
+    }
     bool registered = false;
     Application()->Guarded([&] { registered = FAtlas->RegisterMap(f.toStdString()); });
     if (!registered) {
@@ -201,9 +226,10 @@ bool TAtlasWindow::OpenLandmarks(const std::string& file) {
   return loaded;
 }
 
-void TAtlasWindow::OpenDatabase(const std::string& base) {
-  FDatabase.Open(base);
+bool TAtlasWindow::OpenDatabase(const std::string& base) {
+  const bool opened = Application()->Guarded([&] { FDatabase.Open(base); });
   FAtlas->CurrentMap()->Paint();
+  return opened;
 }
 
 bool TAtlasWindow::ExportPng(const std::string& file) {
@@ -211,6 +237,17 @@ bool TAtlasWindow::ExportPng(const std::string& file) {
   TBitmap picture;
   map.CopyToBMP(picture, map.TopLeft(), map.Magnification(), 0, 0, map.Width(), map.Height());
   if (picture.Image().save(QString::fromStdString(file), "PNG")) return true;
+  ShowError("cannot write " + file);
+  return false;
+}
+
+bool TAtlasWindow::WriteSnapshot(const std::string& file) {
+  QImage picture = grab().toImage();
+  const QWidget* map = FAtlas->CurrentMap();
+  const QPoint at = map->mapTo(this, QPoint(0, 0));
+  picture.setText(QStringLiteral("MapArea"),
+                  QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(map->width()).arg(map->height()));
+  if (picture.save(QString::fromStdString(file), "PNG")) return true;
   ShowError("cannot write " + file);
   return false;
 }

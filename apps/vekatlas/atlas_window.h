@@ -11,6 +11,7 @@
 
 #include "database_layer.h"
 
+class QAction;
 class QLabel;
 class QProgressBar;
 
@@ -27,16 +28,22 @@ class TAtlasWindow : public QMainWindow {
   TDatabaseLayer& Database() { return FDatabase; }
 
   /// Registers calibration files; selects the first one registered when no map is shown.
-  /// Returns false when one of them was refused (named in an error message).
+  /// Returns false when one of them is missing or was refused (named in an error message).
   bool OpenMaps(const QStringList& files);
   /// Loads the first block of a landmark file into the map control.
   bool OpenLandmarks(const std::string& file);
-  /// Opens a database whose items are drawn over the map.
-  void OpenDatabase(const std::string& base);
+  /// Opens a database whose items are drawn over the map. Returns false (the reason shown as an
+  /// error message) when it does not exist or cannot be opened; a missing one is not created.
+  bool OpenDatabase(const std::string& base);
   /// Writes the current view (the map control's window) as PNG.
   bool ExportPng(const std::string& file);
+  /// Writes the whole window as PNG, with the text "MapArea" = "X Y W H", the map control's
+  /// rectangle in the picture (pixels), so that the map can be cut out of it.
+  bool WriteSnapshot(const std::string& file);
   /// Shows map number n and, when given, centres a position in it.
   bool ShowMap(int n);
+  /// Shows or hides the graticule (as View > Graticule does).
+  void ShowGraticule(bool on);
   /// Updates the title, the caption and resolution in the status bar.
   void UpdateMapInfo();
 
@@ -44,6 +51,8 @@ class TAtlasWindow : public QMainWindow {
   void BuildMenus();
   void ShowError(const std::string& text);
   void ShowPosition(int x, int y);
+  // A light graticule, spaced for the current map's extent.
+  void FitGraticule();
 
   bool FInteractive;
   TGeoAtlas* FAtlas;
@@ -51,6 +60,7 @@ class TAtlasWindow : public QMainWindow {
   QLabel* FPosition;
   QLabel* FMapInfo;
   QProgressBar* FProgress;
+  QAction* FGraticule = nullptr;
 };
 
 }  // namespace vek

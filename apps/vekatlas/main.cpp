@@ -1,107 +1,74 @@
 // vekatlas [CAL.xml ...] [--landmarks FILE] [--db BASE] [--snapshot FILE.png] [--size WxH]
-//          [--map N] [--center LAT LON]
+//          [--map N] [--center LAT LON] [--graticule]
+// vekatlas --make-map CAL.xml --bounds SOUTH WEST NORTH EAST [--size WxH] [--db BASE] [--caption TEXT]
 // The atlas viewer. Calibration files named on the command line are registered and the first
 // (or the N-th) is shown; with --snapshot the window is rendered without a display into a PNG
-// file and the program ends.
+// file and the program ends. --make-map makes a map of a latitude/longitude rectangle with the
+// items of the database drawn into it, for the atlas to register. Exit status: 0 done, 1 a file
+// was missing or refused (the window still opens), 2 a bad command line.
 
 #include <vek/dodudu/dodudu.h>
 #include <vek/platform/application.h>
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <optional>
-#include <string>
 
 #include "atlas_window.h"
+#include "make_map.h"
+#include "options.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vekatlas [CAL.xml ...] [--landmarks FILE] [--db BASE] [--snapshot FILE.png] [--size WxH]\n"
-    "                [--map N] [--center LAT LON]\n";
-
-struct Options {
-  QStringList Maps;
-  std::string Landmarks, Database, Snapshot;
-  int Width = 1000, Height = 700, Map = 0;
-  std::optional<std::pair<double, double>> Centre;
-};
-
-double Number(const char* text) {
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (end == text || *end != '\0') throw std::invalid_argument(std::string("not a number: ") + text);
-  return v;
-}
-
-Options Parse(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const auto value = [&]() -> const char* {
-      if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
-      return argv[++i];
-    };
-    if (a == "--landmarks") {
-      o.Landmarks = value();
-    } else if (a == "--db") {
-      o.Database = value();
-    } else if (a == "--snapshot") {
-      o.Snapshot = value();
-    } else if (a == "--size") {
-      const std::string s = value();
-      const auto x = s.find('x');
-      if (x == std::string::npos) throw std::invalid_argument("--size wants WxH");
-      o.Width = static_cast<int>(Number(s.substr(0, x).c_str()));
-      o.Height = static_cast<int>(Number(s.substr(x + 1).c_str()));
-      if (o.Width < 200 || o.Height < 150 || o.Width > 8000 || o.Height > 8000)
-        throw std::invalid_argument("--size between 200x150 and 8000x8000");
-    } else if (a == "--map") {
-      o.Map = static_cast<int>(Number(value()));
-    } else if (a == "--center") {
-      const double lat = Number(value());
-      o.Centre = std::pair(lat, Number(value()));
-    } else if (a.starts_with("--")) {
-      throw std::invalid_argument("unknown option " + a);
-    } else {
-      o.Maps << QString::fromStdString(a);
-    }
+int MakeMapCommand(const vek::TAtlasOptions& o) {
+  try {
+    vek::TDatabaseLayer database;
+    if (!o.Database.empty()) database.Open(o.Database);
+    const double resolution = vek::MakeMap(o.MakeMap, *o.Bounds, o.Width, o.Height, o.Caption, database);
+    std::printf("%s %dx%d %.0f m/px\n", o.MakeMap.c_str(), o.Width, o.Height, resolution);
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "vekatlas: " << e.what() << '\n';
+    return 1;
   }
-  return o;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
+  vek::TAtlasOptions options;
   try {
-    options = Parse(argc, argv);
+    options = vek::ParseAtlasOptions(argc, argv);
   } catch (const std::exception& e) {
-    std::cerr << "vekatlas: " << e.what() << '\n' << kUsage;
+    std::cerr << "vekatlas: " << e.what() << '\n' << vek::AtlasUsage;
     return 2;
   }
   const bool snapshot = !options.Snapshot.empty();
-  // A snapshot needs no display: it is rendered off screen.
-  if (snapshot) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Snapshots and maps need no display: they are rendered off screen.
+  if (snapshot || !options.MakeMap.empty()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
+  if (!options.MakeMap.empty()) return MakeMapCommand(options);
+
   vek::TAtlasWindow window(!snapshot);
   window.resize(options.Width, options.Height);
   window.show();
-  bool ok = window.OpenMaps(options.Maps);
+  QStringList maps;
+  for (const std::string& m : options.Maps) maps << QString::fromStdString(m);
+  bool ok = window.OpenMaps(maps);
   if (options.Map > 0) ok = window.ShowMap(options.Map) && ok;
   if (!options.Landmarks.empty()) ok = window.OpenLandmarks(options.Landmarks) && ok;
-  if (!options.Database.empty()) ok = vek::Application()->Guarded([&] { window.OpenDatabase(options.Database); }) && ok;
+  if (!options.Database.empty()) ok = window.OpenDatabase(options.Database) && ok;
+  if (options.Graticule) window.ShowGraticule(true);
   if (options.Centre) window.Atlas().CurrentMap()->BringLocationToCenter(options.Centre->first, options.Centre->second);
   window.UpdateMapInfo();
-  if (!snapshot) return app.exec();
-  QApplication::processEvents();
-  if (!window.grab().save(QString::fromStdString(options.Snapshot), "PNG")) {
-    std::cerr << "vekatlas: cannot write " << options.Snapshot << '\n';
-    return 1;
+  if (!snapshot) {
+    const int status = app.exec();
+    return status != 0 ? status : ok ? 0 : 1;
   }
+  QApplication::processEvents();
+  if (!window.WriteSnapshot(options.Snapshot)) return 1;
   std::cout << options.Snapshot << '\n';
   return ok ? 0 : 1;
 }
