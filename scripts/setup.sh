@@ -5,7 +5,8 @@ VEK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages: the toolchain, the test and benchmark frameworks, the reference
 # implementations the tests and benchmarks compare against, Qt 6 for the visual parts and the
-# font the platform layer draws its default font with.
+# font the platform layer draws its default font with; Qt's Designer interfaces for the
+# Designer plugin, and what the package and consumer tests use (dpkg-dev, file, pkgconf).
 VEK_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,6 +14,7 @@ VEK_PACKAGES=(
   libgeographiclib-dev libproj-dev proj-data libsqlite3-dev
   gdal-bin
   qt6-base-dev fonts-dejavu-core
+  qt6-tools-dev dpkg-dev file pkgconf
   xplanet-images python-cartopy-data
 )
 

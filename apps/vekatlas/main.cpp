@@ -4,6 +4,7 @@
 // (or the N-th) is shown; with --snapshot the window is rendered without a display into a PNG
 // file and the program ends.
 
+#include <vek/cli/cli.h>
 #include <vek/dodudu/dodudu.h>
 #include <vek/platform/application.h>
 
@@ -76,6 +77,10 @@ Options Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << vek::cli::VersionLine("vekatlas") << '\n';
+    return 0;
+  }
   Options options;
   try {
     options = Parse(argc, argv);

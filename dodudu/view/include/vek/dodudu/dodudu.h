@@ -26,6 +26,7 @@
 // Not thread-safe: everything runs on the user-interface thread.
 
 #include <vek/dodudu/calibration.h>
+#include <vek/dodudu/export.h>
 #include <vek/dodudu/landmark_list.h>
 #include <vek/platform/bitmap.h>
 #include <vek/platform/control.h>
@@ -83,19 +84,19 @@ using TOnDrawMapDataEvent = std::function<void(TObject* Sender, TCanvas* MapCanv
 /// for 0 (automatic) the smallest power of ten, 10^k with k >= 0, at which Extent × 10^k reaches
 /// 1 (0.35 → 10, 12 → 1). An automatic spacing over an extent of 0 or a non-finite one gives 0:
 /// no lines of that direction.
-double GraticuleLinesPerDegree(double GratLineDist, double Extent);
+VEK_DODUDU_EXPORT double GraticuleLinesPerDegree(double GratLineDist, double Extent);
 
 /// The label of an empty map's graticule line at Value degrees spaced Spacing degrees apart:
 /// " " + |Value| in degrees (with minutes when Spacing is not whole, with seconds when it is at
 /// most 0.06) + " N " / " S " (Latitude) or " E " / " W ". Raises EVEKError for a non-finite Value.
-std::string EmptyMapLabel(double Value, double Spacing, bool Latitude);
+VEK_DODUDU_EXPORT std::string EmptyMapLabel(double Value, double Spacing, bool Latitude);
 
 /// The map control.
 ///
 /// Published properties are also Qt properties of the same names (colours as QColor there),
 /// so style sheets (`qproperty-ColorBackGnd: #c0c0c0`) and generic code see them as they see
 /// any widget's.
-class TDodUdu : public TCustomControl {
+class VEK_DODUDU_EXPORT TDodUdu : public TCustomControl {
   Q_OBJECT
   Q_PROPERTY(bool AllowPan READ AllowPan WRITE SetAllowPan)
   Q_PROPERTY(bool AntiAlias READ AntiAlias WRITE SetAntiAlias)
@@ -131,6 +132,8 @@ class TDodUdu : public TCustomControl {
   /// "DodUdu: empty", MouseAction mamPan, the zoom ring holding (0, 0, 1.0) in slot 1, model
   /// cmUndefined, an empty landmark list (capacity 1000, every class visible, threshold 20000).
   explicit TDodUdu(TComponent* AOwner = nullptr, QWidget* Parent = nullptr);
+  /// A control without owner inside Parent: the constructor that forms made in Qt Designer call.
+  explicit TDodUdu(QWidget* Parent) : TDodUdu(nullptr, Parent) {}
   ~TDodUdu() override;
 
   /// Copies the state of another TDodUdu: the off-screen picture and image cache, landmarks,
