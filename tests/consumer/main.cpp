@@ -1,16 +1,19 @@
 // A program that uses vek as an application would: it converts a position to UTM, stores it in
 // a TGeoDB (in the folder given as the argument), reads it back, and shows a TDodUdu with a
-// generated map in a QMainWindow (offscreen). Exits 0 when everything came out as expected.
+// generated map in a QMainWindow (offscreen), laid out by a form as Qt Designer writes it. Exits 0 when everything came out as expected.
 
 #include <vek/dodudu/dodudu.h>
 #include <vek/geobasics/utm.h>
 #include <vek/geodb/geodb.h>
+#include <vek/support/date_time.h>
 #include <vek/version.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QSet>
+
+#include "ui_map_window.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
                    vek::TSCoords{static_cast<float>(lat), static_cast<float>(lon)}, 171, 1, zone);
     db.SetGDBName("");
     db.SetGDBName(std::string(argv[1]) + "/places");
-    if (db.NumEntries() != 1 || db.Data(1).ItemId != id || db.Data(1).UserTag != zone)
+    if (db.NumEntries() != 1 || db.Data(1).ItemId != id || db.Data(1).Tag != zone)
       return Fail("the stored town did not come back");
     std::cout << "stored " << db.Data(1).Name.ToString() << '\n';
   } catch (const vek::EVEKError& e) {  // an exception thrown in the library, caught here
@@ -57,9 +60,10 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   QMainWindow window;
-  auto* map = new vek::TDodUdu(nullptr, &window);
-  window.setCentralWidget(map);
-  window.resize(400, 300);
+  Ui::MapWindow form;
+  form.setupUi(&window);
+  vek::TDodUdu* map = form.dodUdu;
+  if (map->GratLineDist() != 0.5) return Fail("the form's property did not reach the map control");
   map->CreateEmptyMapInMemory(47, 15, 49, 18, 0.5, 0.5, 300, 200, true, nullptr);
   window.show();
   QApplication::processEvents();
