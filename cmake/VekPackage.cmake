@@ -15,6 +15,9 @@ set(CPACK_COMPONENTS_ALL runtime dev tools)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+# dpkg-shlibdeps of the Designer plugin (in -dev) looks for our libraries in the runtime
+# package's staging folder, beside the -dev package's own (it runs in the latter).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "../runtime${CMAKE_INSTALL_FULL_LIBDIR}")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME "libvek${PROJECT_VERSION_MAJOR}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
