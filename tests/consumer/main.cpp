@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
   Ui::MapWindow form;
   form.setupUi(&window);
   vek::TDodUdu* map = form.dodUdu;
-  if (map->GratLineDist() != 0.5) return Fail("the form's property did not reach the map control");
+  if (map->GratLineDist() != 0.5 || map->ShowGraticule() != vek::TShowGrat::sgLines)
+    return Fail("the form's properties did not reach the map control");
   map->CreateEmptyMapInMemory(47, 15, 49, 18, 0.5, 0.5, 300, 200, true, nullptr);
   window.show();
   QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 #include <QColor>
+#include <QMetaProperty>
 #include <QPluginLoader>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -76,6 +77,25 @@ TEST_F(DesignerPlugin, CreatesTheMapControlInItsDesignStateWithEditablePropertie
   EXPECT_TRUE(widget->setProperty("ColorBackGnd", QColor(0x10, 0x20, 0x30)));
   EXPECT_EQ(widget->property("ColorBackGnd").value<QColor>(), QColor(0x10, 0x20, 0x30));
   EXPECT_EQ(map->ColorBackGnd(), 0x302010u);
+  // An enumerated property is set by its name, as a form stores it.
+  EXPECT_TRUE(widget->setProperty("MouseAction", QString("mamZoomDrag")));
+  EXPECT_EQ(map->MouseAction(), TMouseActMode::mamZoomDrag);
+  EXPECT_TRUE(widget->setProperty("CalibModel", QString("cmUTM")));
+  EXPECT_EQ(map->CalibModel(), TCalibModel::cmUTM);
+}
+
+// The property editor edits booleans, numbers, colours, texts and Qt enums; a published
+// property of any other type would show in it greyed out.
+TEST_F(DesignerPlugin, EveryPublishedPropertyHasATypeThePropertyEditorEdits) {
+  for (const QMetaObject* meta : {&TDodUdu::staticMetaObject, &TGeoAtlas::staticMetaObject}) {
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+      const QMetaProperty property = meta->property(i);
+      const int type = property.metaType().id();
+      const bool editable = property.isEnumType() || type == QMetaType::Bool || type == QMetaType::Int ||
+                            type == QMetaType::Double || type == QMetaType::QColor || type == QMetaType::QString;
+      EXPECT_TRUE(editable) << meta->className() << "::" << property.name() << " is " << property.typeName();
+    }
+  }
 }
 
 TEST_F(DesignerPlugin, CreatesTheAtlasInItsDesignStateWithEditableProperties) {
