@@ -11,6 +11,9 @@ if(VEK_BUILD_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Generated headers (version, export macros) of every library, included as <vek/...>.
+set(VEK_GENERATED_INCLUDE "${PROJECT_BINARY_DIR}/include")
+
 # vek_defaults(<target>): warnings (as errors when VEK_WERROR) for our own code.
 function(vek_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
@@ -23,12 +26,31 @@ function(vek_defaults target)
   endif()
 endfunction()
 
-# vek_library(<name> <folder>): a static library from every .cpp of <folder>,
-# with its public headers in <folder>/include (included as <vek/...>).
+# vek_library(<name> <folder>): a static library from every .cpp of <folder>, with its public
+# headers in <folder>/include (included as <vek/...>) and its export macro VEK_<PART>_EXPORT in
+# the generated <vek/<part>/export.h> (<part> is the name without "vek_"; "dodudu_core" gives
+# <vek/dodudu/core_export.h>). The objects are position-independent and hide every symbol that
+# the export macro does not mark, so that the installed shared library (VekInstall) is linked
+# from the very same objects. The project's own tools, tests, benchmarks and fuzzers link the
+# static library, internals included.
 function(vek_library name folder)
   file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${folder}/include")
+  target_include_directories(${name} PUBLIC "$<BUILD_INTERFACE:${folder}/include>"
+                                            "$<BUILD_INTERFACE:${VEK_GENERATED_INCLUDE}>")
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden
+                                           VISIBILITY_INLINES_HIDDEN ON)
+  # Calls between exported functions of one library stay direct (and inlinable) in the shared library.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+  endif()
+  string(REGEX REPLACE "^vek_" "" part "${name}")
+  string(TOUPPER "${part}" upper)
+  string(REGEX REPLACE "_([^/]*)/$" "/\\1_" header "vek/${part}/")
+  set(EXPORT_MACRO VEK_${upper}_EXPORT)
+  set(LIBRARY ${name})
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/export.h.in" "${VEK_GENERATED_INCLUDE}/${header}export.h" @ONLY)
+  set_target_properties(${name} PROPERTIES VEK_EXPORT_HEADER "${header}export.h")
   vek_defaults(${name})
 endfunction()
 

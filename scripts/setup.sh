@@ -5,8 +5,9 @@ VEK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages: the toolchain, the test and benchmark frameworks, the reference
 # implementations the tests and benchmarks compare against, Qt 6 for the visual parts and the
-# font the platform layer draws its default font with; the demo's data; the X server, input
-# driver and screenshot tools of the viewer's test on a display.
+# font the platform layer draws its default font with; Qt's Designer interfaces for the
+# Designer plugin, and what the package and consumer tests use (dpkg-dev, file, pkgconf); the
+# demo's data; the X server, input driver and screenshot tools of the viewer's test on a display.
 VEK_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,6 +15,7 @@ VEK_PACKAGES=(
   libgeographiclib-dev libproj-dev proj-data libsqlite3-dev
   gdal-bin
   qt6-base-dev fonts-dejavu-core
+  qt6-tools-dev dpkg-dev file pkgconf
   xplanet-images python-cartopy-data
   xvfb xdotool imagemagick
 )

@@ -1,6 +1,7 @@
 #include <vek/cli/cli.h>
 
 #include <vek/support/errors.h>
+#include <vek/version.h>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -86,6 +87,8 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err,
   return status;
 }
 
+std::string VersionLine(std::string_view tool) { return std::string(tool) + " (vek) " VEK_VERSION_STRING; }
+
 int RunTool(std::string_view tool, std::string_view usage, std::vector<std::string>& args, std::ostream& out,
             std::ostream& err, const TToolStatuses& statuses,
             const std::function<int(std::vector<std::string>& args)>& run) {
@@ -95,6 +98,10 @@ int RunTool(std::string_view tool, std::string_view usage, std::vector<std::stri
   }
   if (args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
     out << usage;
+    return 0;
+  }
+  if (args[0] == "--version") {
+    out << VersionLine(tool) << '\n';
     return 0;
   }
   const auto fail = [&](const std::exception& e, int status) {

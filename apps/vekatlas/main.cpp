@@ -7,6 +7,7 @@
 // items of the database drawn into it, for the atlas to register. Exit status: 0 done, 1 a file
 // was missing or refused (the window still opens), 2 a bad command line.
 
+#include <vek/cli/cli.h>
 #include <vek/dodudu/dodudu.h>
 #include <vek/platform/application.h>
 
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "atlas_window.h"
@@ -38,6 +40,10 @@ int MakeMapCommand(const vek::TAtlasOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << vek::cli::VersionLine("vekatlas") << '\n';
+    return 0;
+  }
   vek::TAtlasOptions options;
   try {
     options = vek::ParseAtlasOptions(argc, argv);

@@ -226,5 +226,15 @@ QColor TDodUdu::QMouseTraceColor() const { return ToQColor(FColorMTrace); }
 void TDodUdu::SetQMouseTraceColor(const QColor& c) { FColorMTrace = FromQColor(c); }
 QString TDodUdu::QEmptyMsg() const { return QString::fromStdString(FEmptyMsg); }
 void TDodUdu::SetQEmptyMsg(const QString& s) { SetEmptyMsg(s.toStdString()); }
+TDodUdu::QtCalibModel TDodUdu::QCalibModel() const { return QtCalibModel(CalibModel()); }
+void TDodUdu::SetQCalibModel(QtCalibModel m) { SetCalibModel(TCalibModel(m)); }
+TDodUdu::QtFrameStyle TDodUdu::QFrameStyle() const { return QtFrameStyle(FrameStyle()); }
+void TDodUdu::SetQFrameStyle(QtFrameStyle f) { SetFrameStyle(TFrameStyle(f)); }
+TDodUdu::QtHemisphere TDodUdu::QUTMHemisphere() const { return QtHemisphere(UTMHemisphere()); }
+void TDodUdu::SetQUTMHemisphere(QtHemisphere h) { SetUTMHemisphere(THemisphere(h)); }
+TDodUdu::QtMouseActMode TDodUdu::QMouseAction() const { return QtMouseActMode(MouseAction()); }
+void TDodUdu::SetQMouseAction(QtMouseActMode m) { SetMouseAction(TMouseActMode(m)); }
+TDodUdu::QtShowGrat TDodUdu::QShowGraticule() const { return QtShowGrat(ShowGraticule()); }
+void TDodUdu::SetQShowGraticule(QtShowGrat g) { SetShowGraticule(TShowGrat(g)); }
 
 }  // namespace vek

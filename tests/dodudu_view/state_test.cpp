@@ -67,14 +67,14 @@ TEST(DodUduState, QtPropertiesShowThePublishedProperties) {
   EXPECT_EQ(map.property("ColorGraticule").value<QColor>(), QColor(0, 0, 0xFF));
   EXPECT_EQ(map.property("EmptyMsg").toString(), "DodUdu: empty");
   EXPECT_EQ(map.property("CacheMagLimit").toDouble(), 2.0 / 3.0);
-  EXPECT_EQ(map.property("ShowGraticule").value<TShowGrat>(), TShowGrat::sgNone);
+  EXPECT_EQ(map.property("ShowGraticule").value<TDodUdu::QtShowGrat>(), TDodUdu::QtShowGrat::sgNone);
   EXPECT_TRUE(map.property("AllowPan").toBool());
 
   EXPECT_TRUE(map.setProperty("ColorCalibPoints", QColor(0x12, 0x34, 0x56)));
   EXPECT_EQ(map.ColorCalibPoints(), 0x563412u);
   EXPECT_TRUE(map.setProperty("GratLineDist", 75.0));
   EXPECT_EQ(map.GratLineDist(), 60.0);
-  EXPECT_TRUE(map.setProperty("ShowGraticule", QVariant::fromValue(TShowGrat::sgLines)));
+  EXPECT_TRUE(map.setProperty("ShowGraticule", QVariant::fromValue(TDodUdu::QtShowGrat::sgLines)));
   EXPECT_EQ(map.ShowGraticule(), TShowGrat::sgLines);
   EXPECT_TRUE(map.setProperty("EmptyMsg", QString("Keine Karte")));
   EXPECT_EQ(map.EmptyMsg(), "Keine Karte");

@@ -13,6 +13,8 @@
 // Not thread-safe: everything runs on the user-interface thread.
 
 #include <vek/dodudu/calibration_records.h>
+#include <vek/geoatlas/export.h>
+#include <vek/platform/color.h>
 #include <vek/platform/control.h>
 #include <vek/support/types.h>
 
@@ -37,8 +39,12 @@ struct TMapDefinition {
 };
 
 /// The atlas control.
-class TGeoAtlas : public TCustomControl {
+class VEK_GEOATLAS_EXPORT TGeoAtlas : public TCustomControl {
   Q_OBJECT
+  Q_PROPERTY(bool CmdPanelVisible READ CmdPanelVisible WRITE SetCmdPanelVisible)
+  Q_PROPERTY(QColor MapOutlineColor READ QMapOutlineColor WRITE SetQMapOutlineColor)
+  Q_PROPERTY(bool MapOutlineVisible READ MapOutlineVisible WRITE SetMapOLVisible)
+  Q_PROPERTY(double MinResDiff READ MinResDiff WRITE SetMinResDiff)
 
  public:
   /// Most registered maps.
@@ -53,6 +59,8 @@ class TGeoAtlas : public TCustomControl {
   /// filling the rest, whose EmptyMsg becomes "TGeoAtlas: Empty". Outline colour $FF0000,
   /// outlines visible, MinResDiff 10 %, no maps.
   explicit TGeoAtlas(TComponent* AOwner = nullptr, QWidget* Parent = nullptr);
+  /// An atlas without owner inside Parent: the constructor that forms made in Qt Designer call.
+  explicit TGeoAtlas(QWidget* Parent) : TGeoAtlas(nullptr, Parent) {}
   ~TGeoAtlas() override;
 
   // ---- the parts ----
@@ -74,6 +82,9 @@ class TGeoAtlas : public TCustomControl {
   TColor MapOutlineColor() const { return FMapOLColor; }
   /// Stores the colour and repaints the map control.
   void SetMapOLColor(TColor Value);
+  /// MapOutlineColor as a QColor (the property editor's type); alpha is ignored.
+  QColor QMapOutlineColor() const { return ColorToQColor(FMapOLColor); }
+  void SetQMapOutlineColor(const QColor& Value) { SetMapOLColor(QRgbToColor(Value.rgb())); }
   /// Whether the outlines of the other maps are drawn.
   bool MapOutlineVisible() const { return FMapOLVisible; }
   /// Stores the switch and repaints the map control.

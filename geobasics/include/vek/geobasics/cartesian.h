@@ -11,6 +11,7 @@
 // for a value outside the enumeration). Pure; callable from any thread.
 
 #include <vek/geobasics/ellipsoids.h>
+#include <vek/geobasics/export.h>
 
 namespace vek {
 
@@ -19,7 +20,8 @@ namespace vek {
 /// meaningful range. Angles are reduced
 /// exactly in degrees before the sine and cosine, so multiples of 90° give exact axes (Lat ±90
 /// gives X = Y = 0; Long 90 gives X = 0).
-void GeoToCartesian(double Lat, double Long, double Height, TGeoEllipsoid ellipsoid, double& X, double& Y, double& Z);
+VEK_GEOBASICS_EXPORT void GeoToCartesian(double Lat, double Long, double Height, TGeoEllipsoid ellipsoid, double& X,
+                                         double& Y, double& Z);
 
 /// Earth-centred X, Y, Z (metres) to latitude, longitude (degrees) and ellipsoidal height
 /// (metres) on an ellipsoid. Long is in (−180, 180]. Cases the closed formula leaves open:
@@ -30,6 +32,7 @@ void GeoToCartesian(double Lat, double Long, double Height, TGeoEllipsoid ellips
 ///    Height −b.
 /// Within about 43 km of the axis deep inside the earth (p < e²·a) the geodetic latitude is not
 /// unique and the result is one of the candidates. Non-finite input gives non-finite output.
-void CartesianToGeo(double X, double Y, double Z, TGeoEllipsoid ellipsoid, double& Lat, double& Long, double& Height);
+VEK_GEOBASICS_EXPORT void CartesianToGeo(double X, double Y, double Z, TGeoEllipsoid ellipsoid, double& Lat,
+                                         double& Long, double& Height);
 
 }  // namespace vek

@@ -3,6 +3,7 @@
 // capital. Pure data for the host (to centre a map on a country, to label capitals); the
 // library itself does not read it.
 
+#include <vek/geobasics/export.h>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -36,6 +37,6 @@ inline constexpr std::size_t CountryCount = 231;
 
 /// The 231 rows, alphabetical by Name as the names stand ("Afghanistan" .. "Zimbabwe").
 /// Indexed from 0: row k of the published list is CountryData[k − 1].
-extern const std::array<TCountryData, CountryCount> CountryData;
+extern VEK_GEOBASICS_EXPORT const std::array<TCountryData, CountryCount> CountryData;
 
 }  // namespace vek

@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue of reference ellipsoids and the conversions between ellipsoid parameters.
 
+#include <vek/geobasics/export.h>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -87,37 +88,37 @@ struct TEllipsoidAxes {
 
 /// Identifier of each ellipsoid: the enumerator's own name, e.g. "gelWGS84". Calibration files
 /// store an ellipsoid as this text.
-extern const std::array<std::string, GeoEllipsoidCount> GeoEllipsoidId;
+extern VEK_GEOBASICS_EXPORT const std::array<std::string, GeoEllipsoidCount> GeoEllipsoidId;
 /// Display name of each ellipsoid, e.g. "WGS 1984".
-extern const std::array<std::string, GeoEllipsoidCount> GeoEllipsoidName;
+extern VEK_GEOBASICS_EXPORT const std::array<std::string, GeoEllipsoidCount> GeoEllipsoidName;
 /// Axes of each ellipsoid, exactly as published; flattening and eccentricity are derived.
-extern const std::array<TEllipsoidAxes, GeoEllipsoidCount> GeoEllipsoidData;
+extern VEK_GEOBASICS_EXPORT const std::array<TEllipsoidAxes, GeoEllipsoidCount> GeoEllipsoidData;
 
 /// The axes of an ellipsoid.
 inline const TEllipsoidAxes& EllipsoidAxes(TGeoEllipsoid e) { return GeoEllipsoidData[static_cast<std::size_t>(e)]; }
 
 /// Semi-minor axis from semi-major axis a (m) and reciprocal flattening rf (0 = sphere: returns a).
 /// Raises EVEKGeoBasicsError "invalid reciprocal flattening" when rf < 0.
-double EllipsoidMinAxFlat(double a, double rf);
+VEK_GEOBASICS_EXPORT double EllipsoidMinAxFlat(double a, double rf);
 
 /// Semi-minor axis a·√(1 − e2) from semi-major axis a (m) and squared eccentricity e2.
 /// Raises EVEKGeoBasicsError "invalid eccentricity" when e2 < 0 or e2 > 1 (a semi-minor axis
 /// needs 0 ≤ e2 ≤ 1; the square root of a negative number has no meaning here).
-double EllipsoidMinAxEcc(double a, double e2);
+VEK_GEOBASICS_EXPORT double EllipsoidMinAxEcc(double a, double e2);
 
 /// Squared first eccentricity 1 − b²/a² of a catalogue ellipsoid (0 for the spheres).
-double GeoEllEccSquared(TGeoEllipsoid ellipsoid);
+VEK_GEOBASICS_EXPORT double GeoEllEccSquared(TGeoEllipsoid ellipsoid);
 /// Squared first eccentricity from two axes in either order (symmetric in its arguments).
-double GeoEllEccSquared(double axis1, double axis2);
+VEK_GEOBASICS_EXPORT double GeoEllEccSquared(double axis1, double axis2);
 /// Squared first eccentricity 2f − f² from a reciprocal flattening rf (rf = 0: sphere, 0).
-double GeoEllEccSquared(double rf);
+VEK_GEOBASICS_EXPORT double GeoEllEccSquared(double rf);
 
 /// Reciprocal flattening 1/(1 − b/a) of a catalogue ellipsoid; 0 for a sphere.
-double RecipFlattening(TGeoEllipsoid ellipsoid);
+VEK_GEOBASICS_EXPORT double RecipFlattening(TGeoEllipsoid ellipsoid);
 /// Reciprocal flattening from semi-major axis a and semi-minor axis b (not symmetric); 0 when b = a.
-double RecipFlattening(double a, double b);
+VEK_GEOBASICS_EXPORT double RecipFlattening(double a, double b);
 /// Reciprocal flattening 1/(1 − √(1 − e2)) from a squared eccentricity; 0 when e2 = 0.
 /// Raises EVEKGeoBasicsError "invalid eccentricity" when e2 < 0 or e2 > 1.
-double RecipFlattening(double e2);
+VEK_GEOBASICS_EXPORT double RecipFlattening(double e2);
 
 }  // namespace vek

@@ -13,6 +13,7 @@
 // Pure functions over a constant table; callable from any thread.
 
 #include <vek/geobasics/ellipsoids.h>
+#include <vek/geobasics/export.h>
 #include <cstdint>
 #include <string_view>
 
@@ -42,7 +43,7 @@ inline constexpr std::int32_t GeoDatumCount = 271;
 inline constexpr std::int32_t GeoDatumWGS84 = 269;
 
 /// The datum table, indexed by datum number 1..271 (the numbers stored files and callers use).
-class TGeoDatumTable {
+class VEK_GEOBASICS_EXPORT TGeoDatumTable {
  public:
   /// The datum with the given number (1..271). Raises EVEKGeoBasicsError "invalid datum number"
   /// for any other number.
@@ -55,7 +56,7 @@ class TGeoDatumTable {
 };
 
 /// The 271 datums, numbered 1..271.
-extern const TGeoDatumTable GeoDatumData;
+extern VEK_GEOBASICS_EXPORT const TGeoDatumTable GeoDatumData;
 
 /// Status codes of HelmertTransform.
 inline constexpr std::int32_t HelmertOK = 0;
@@ -72,10 +73,11 @@ inline constexpr std::int32_t HelmertInvalidLongitude = -4;
 /// The checks run in this order and a later failing check replaces an earlier code. When either
 /// datum number is invalid nothing is computed and the outputs are left untouched; with valid
 /// datums the outputs are always written, also when the status is −3 or −4.
-std::int32_t HelmertTransform(std::int32_t source, double Lat, double Long, double Height, std::int32_t target,
-                              double& outLat, double& outLong, double& outHeight);
+VEK_GEOBASICS_EXPORT std::int32_t HelmertTransform(std::int32_t source, double Lat, double Long, double Height,
+                                                   std::int32_t target, double& outLat, double& outLong,
+                                                   double& outHeight);
 
 /// English meaning of a HelmertTransform status ("success", "invalid source datum number", ...).
-std::string_view HelmertStatusText(std::int32_t status);
+VEK_GEOBASICS_EXPORT std::string_view HelmertStatusText(std::int32_t status);
 
 }  // namespace vek

@@ -8,6 +8,7 @@
 // Neither function raises an error or checks its arguments. Pure; callable from any thread.
 
 #include <vek/geobasics/ellipsoids.h>
+#include <vek/geobasics/export.h>
 
 namespace vek {
 
@@ -25,12 +26,13 @@ inline constexpr double UPSFalseNorthing = 2000000.0;
 /// y = 2000000 exactly and the pole gives x = y = 2000000. The projection is meant for the caps
 /// (|Lat| ≥ 80 or so); it computes for any latitude in −90..90 but distorts strongly towards the
 /// equator. Latitudes outside −90..90 give meaningless results.
-void LatLongToUPS(double Lat, double Long, TGeoEllipsoid ellipsoid, double& x, double& y);
+VEK_GEOBASICS_EXPORT void LatLongToUPS(double Lat, double Long, TGeoEllipsoid ellipsoid, double& x, double& y);
 
 /// UPS easting x and northing y (metres) of the cap given by `south` to latitude and longitude
 /// in degrees (−90 ≤ Lat ≤ 90, −180 ≤ Long ≤ 180). Six Newton steps on the colatitude reproduce
 /// LatLongToUPS to double precision across the caps. At the pole itself (x = y = 2000000),
 /// where every meridian meets, the longitude is returned as 0.
-void UPSToLatLong(double x, double y, bool south, TGeoEllipsoid ellipsoid, double& Lat, double& Long);
+VEK_GEOBASICS_EXPORT void UPSToLatLong(double x, double y, bool south, TGeoEllipsoid ellipsoid, double& Lat,
+                                       double& Long);
 
 }  // namespace vek

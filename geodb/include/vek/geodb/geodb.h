@@ -62,6 +62,7 @@
 // Progress: the long operations call OnPercentDone(this, percent) when a handler is assigned and
 // OnPercDoneEnabled is true. A handler must not use the component itself.
 
+#include <vek/geodb/export.h>
 #include <vek/geodb/records.h>
 #include <vek/support/component.h>
 #include <vek/support/streams.h>
@@ -81,7 +82,7 @@ struct TRecordChange;
 }  // namespace gdb
 
 /// The database component: one open database at a time, named by DBName (see above).
-class TGeoDB : public TComponent {
+class VEK_GEODB_EXPORT TGeoDB : public TComponent {
  public:
   /// A closed component: LazyWrite false, header HighestID 0, DBVersion 4, empty Description,
   /// Revision 0, OnPercDoneEnabled true.
@@ -511,7 +512,7 @@ class TGeoDB : public TComponent {
 /// The header of the database FName (any extension is replaced by ".vekgdd") without opening it.
 /// Raises std::filesystem::filesystem_error when the data file cannot be read, EVEKGeoDBError
 /// "ReadSystemInformation: the data file holds no complete header." when it is shorter than 260 bytes.
-TgdbSystemData ReadSystemInformation(const std::string& FName);
+VEK_GEODB_EXPORT TgdbSystemData ReadSystemInformation(const std::string& FName);
 
 /// Checks the files of the database FName against every invariant without changing them: one line
 /// per finding (a missing file, an incomplete record, an index that disagrees with the item file,
@@ -520,6 +521,6 @@ TgdbSystemData ReadSystemInformation(const std::string& FName);
 /// reads (waiting up to 10 s, then EVEKGeoDBError "CheckDatabaseFiles: database is in use by
 /// another process."). Raises std::filesystem::filesystem_error when an existing file cannot be
 /// read.
-std::vector<std::string> CheckDatabaseFiles(const std::string& FName);
+VEK_GEODB_EXPORT std::vector<std::string> CheckDatabaseFiles(const std::string& FName);
 
 }  // namespace vek

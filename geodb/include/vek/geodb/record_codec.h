@@ -5,6 +5,7 @@
 // unused bytes are carried as they are in the structs, so a decoded record encodes to the same bytes
 // (except a Boolean byte other than 0 and 1, which reads as true and is written as 1).
 
+#include <vek/geodb/export.h>
 #include <vek/geodb/records.h>
 
 #include <cstdint>
@@ -12,23 +13,23 @@
 namespace vek {
 
 /// 260 bytes.
-void EncodeSystemData(const TgdbSystemData& rec, std::uint8_t* out);
-TgdbSystemData DecodeSystemData(const std::uint8_t* in);
+VEK_GEODB_EXPORT void EncodeSystemData(const TgdbSystemData& rec, std::uint8_t* out);
+VEK_GEODB_EXPORT TgdbSystemData DecodeSystemData(const std::uint8_t* in);
 
 /// 120 bytes.
-void EncodeGdbData(const TgdbData& rec, std::uint8_t* out);
-TgdbData DecodeGdbData(const std::uint8_t* in);
+VEK_GEODB_EXPORT void EncodeGdbData(const TgdbData& rec, std::uint8_t* out);
+VEK_GEODB_EXPORT TgdbData DecodeGdbData(const std::uint8_t* in);
 
 /// 1024 bytes.
-void EncodeMetaInfo(const TMetaInfo& rec, std::uint8_t* out);
-TMetaInfo DecodeMetaInfo(const std::uint8_t* in);
+VEK_GEODB_EXPORT void EncodeMetaInfo(const TMetaInfo& rec, std::uint8_t* out);
+VEK_GEODB_EXPORT TMetaInfo DecodeMetaInfo(const std::uint8_t* in);
 
 /// 8 bytes each.
-void EncodeSCoords(const TSCoords& rec, std::uint8_t* out);
-TSCoords DecodeSCoords(const std::uint8_t* in);
-void EncodeIxItemID(const TIxItemIDRec& rec, std::uint8_t* out);
-TIxItemIDRec DecodeIxItemID(const std::uint8_t* in);
-void EncodeIxLL(const TIxLLRec& rec, std::uint8_t* out);
-TIxLLRec DecodeIxLL(const std::uint8_t* in);
+VEK_GEODB_EXPORT void EncodeSCoords(const TSCoords& rec, std::uint8_t* out);
+VEK_GEODB_EXPORT TSCoords DecodeSCoords(const std::uint8_t* in);
+VEK_GEODB_EXPORT void EncodeIxItemID(const TIxItemIDRec& rec, std::uint8_t* out);
+VEK_GEODB_EXPORT TIxItemIDRec DecodeIxItemID(const std::uint8_t* in);
+VEK_GEODB_EXPORT void EncodeIxLL(const TIxLLRec& rec, std::uint8_t* out);
+VEK_GEODB_EXPORT TIxLLRec DecodeIxLL(const std::uint8_t* in);
 
 }  // namespace vek

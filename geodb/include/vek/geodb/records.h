@@ -10,6 +10,7 @@
 // below have exactly the sizes and offsets of the stored records; record_codec.h reads and writes
 // them byte for byte.
 
+#include <vek/geodb/export.h>
 #include <vek/support/short_string.h>
 #include <vek/support/types.h>
 
@@ -179,12 +180,12 @@ inline constexpr std::int64_t gdbPointSize = 8;
 /// Resets a record: the 59 name bytes to spaces and the name length to 0; BlobOffset -1; ItemId,
 /// ClassFlag, Tag 0; ItemKind gitUndefined; Closed false; Date the current local date and time;
 /// StateFlag, the four box edges and Altitude 0. NumPoints/Size and the padding are left as they were.
-void ClearGdbData(TgdbData& Data);
+VEK_GEODB_EXPORT void ClearGdbData(TgdbData& Data);
 
 /// Sets the length of each of the five strings to 0; their other bytes are left as they were.
-void ClearMetaInfo(TMetaInfo& MetaInfo);
+VEK_GEODB_EXPORT void ClearMetaInfo(TMetaInfo& MetaInfo);
 
 /// The position of a town, or the south-west corner of any other item: (LatLow, LongLow).
-TSCoords ExtractLocation(const TgdbData& Data);
+VEK_GEODB_EXPORT TSCoords ExtractLocation(const TgdbData& Data);
 
 }  // namespace vek

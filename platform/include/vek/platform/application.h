@@ -5,6 +5,7 @@
 // TApplication::Guarded, which hands an exception to HandleException. The default sink writes
 // the message to stderr; a host installs its own with SetOnException.
 
+#include <vek/platform/export.h>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -17,7 +18,7 @@ using TExceptionEvent = std::function<void(const std::exception& E)>;
 
 /// The message loop and exception sink of the process (one object, see Application()).
 /// A QApplication (or QGuiApplication) must exist before the message-loop operations are used.
-class TApplication {
+class VEK_PLATFORM_EXPORT TApplication {
  public:
   /// Handles every pending event (Qt's processEvents) and returns; never waits.
   void ProcessMessages();
@@ -53,6 +54,6 @@ class TApplication {
 
 /// The application object. The first call also registers the layer's font substitutes (the
 /// default font "MS Sans Serif" is drawn as DejaVu Sans), so text looks the same everywhere.
-TApplication* Application();
+VEK_PLATFORM_EXPORT TApplication* Application();
 
 }  // namespace vek

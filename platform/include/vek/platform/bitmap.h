@@ -2,6 +2,7 @@
 // TBitmap: a picture in memory with a canvas, BMP file input and output, and StretchBlt.
 
 #include <vek/platform/canvas.h>
+#include <vek/platform/export.h>
 #include <vek/support/component.h>
 #include <vek/support/types.h>
 
@@ -42,7 +43,7 @@ enum class TStretchMode : std::uint8_t {
 };
 
 /// A picture held in memory (Format_RGB32) with a canvas over it.
-class TBitmap : public TPersistent {
+class VEK_PLATFORM_EXPORT TBitmap : public TPersistent {
  public:
   /// An empty bitmap (0 × 0, pfDevice).
   TBitmap();
@@ -113,8 +114,8 @@ class TBitmap : public TPersistent {
 /// Parts of SourceRect outside the source image draw nothing (Dest keeps its pixels there);
 /// the result is clipped to Dest's image. Empty or reversed rectangles draw nothing. The pen
 /// mode is not applied. A 1:1 copy is a plain copy of rows.
-void StretchBlt(TCanvas& Dest, const TRect& DestRect, const QImage& Source, const TRect& SourceRect,
-                TStretchMode Mode);
+VEK_PLATFORM_EXPORT void StretchBlt(TCanvas& Dest, const TRect& DestRect, const QImage& Source, const TRect& SourceRect,
+                                    TStretchMode Mode);
 inline void StretchBlt(TCanvas& Dest, const TRect& DestRect, const TBitmap& Source, const TRect& SourceRect,
                        TStretchMode Mode) {
   StretchBlt(Dest, DestRect, Source.Image(), SourceRect, Mode);

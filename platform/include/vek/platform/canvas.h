@@ -46,6 +46,7 @@
 // Format_ARGB32_Premultiplied (drawn pixels are opaque); on an image of another depth the pixel
 // primitives draw nothing.
 
+#include <vek/platform/export.h>
 #include <vek/support/types.h>
 
 #include <QFont>
@@ -123,7 +124,7 @@ class TBrush {
 
 /// The font: family name, size, style, colour and rotation. Default: "MS Sans Serif" (drawn as
 /// DejaVu Sans), 8 points, no style, black, not rotated.
-class TFont {
+class VEK_PLATFORM_EXPORT TFont {
  public:
   const std::string& Name() const { return FName; }
   void SetName(std::string Value) { FName = std::move(Value); }
@@ -155,7 +156,7 @@ class TFont {
 /// Drawing on a QImage (see the pixel rules at the top of this file). The canvas does not own
 /// its image; the image must outlive the canvas or be replaced with SetTarget first. A canvas
 /// without an image draws nothing, reads clrInvalid and measures text as usual.
-class TCanvas {
+class VEK_PLATFORM_EXPORT TCanvas {
  public:
   explicit TCanvas(QImage* Target = nullptr);
   ~TCanvas();

@@ -2,11 +2,12 @@
 // The system clipboard, for pictures.
 
 #include <vek/platform/bitmap.h>
+#include <vek/platform/export.h>
 
 namespace vek {
 
 /// The clipboard of the process's Qt application (a QGuiApplication must exist).
-class TClipboard {
+class VEK_PLATFORM_EXPORT TClipboard {
  public:
   /// Puts a copy of the bitmap's picture on the clipboard (replacing what was there).
   void Assign(const TBitmap& Bitmap);
@@ -18,6 +19,6 @@ class TClipboard {
 };
 
 /// The clipboard object.
-TClipboard* Clipboard();
+VEK_PLATFORM_EXPORT TClipboard* Clipboard();
 
 }  // namespace vek

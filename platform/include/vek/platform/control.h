@@ -23,6 +23,7 @@
 // owner's list and its Qt parent's children when it is destroyed.
 
 #include <vek/platform/canvas.h>
+#include <vek/platform/export.h>
 #include <vek/platform/input.h>
 #include <vek/support/component.h>
 #include <vek/support/types.h>
@@ -49,7 +50,7 @@ using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState S
 using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 
 /// Base of the library's visual controls.
-class TCustomControl : public QWidget, public TComponent {
+class VEK_PLATFORM_EXPORT TCustomControl : public QWidget, public TComponent {
   Q_OBJECT
 
  public:

@@ -2,6 +2,7 @@
 // DrawFrame: the frames that controls draw around their pictures.
 
 #include <vek/platform/canvas.h>
+#include <vek/platform/export.h>
 #include <vek/support/types.h>
 
 namespace vek {
@@ -21,7 +22,7 @@ namespace vek {
 /// In a ring, the top edge runs Left..Right-1 and the left edge Top..Bottom-1; the bottom edge
 /// runs Left..Right and the right edge Top..Bottom, so the top-right and bottom-left corner
 /// pixels take the bottom/right colour. A ring narrower or lower than one pixel is not drawn.
-void DrawFrame(TCanvas& Canvas, TFrameStyle Style, int Left, int Top, int Right, int Bottom, TColor C1, TColor C2,
-               TColor C3, TColor C4, TColor C5);
+VEK_PLATFORM_EXPORT void DrawFrame(TCanvas& Canvas, TFrameStyle Style, int Left, int Top, int Right, int Bottom,
+                                   TColor C1, TColor C2, TColor C3, TColor C4, TColor C5);
 
 }  // namespace vek

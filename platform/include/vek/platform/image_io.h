@@ -3,6 +3,7 @@
 // its header.
 
 #include <vek/platform/bitmap.h>
+#include <vek/platform/export.h>
 #include <vek/support/component.h>
 
 #include <QImage>
@@ -17,7 +18,7 @@ namespace vek {
 /// A damaged or unreadable image file (not a file-system error: those are
 /// std::filesystem::filesystem_error). The message names the file and says what is wrong:
 /// "Cannot read image file \"<name>\": <reason>". Not an EVEKError.
-class TImageError : public std::runtime_error {
+class VEK_PLATFORM_EXPORT TImageError : public std::runtime_error {
  public:
   TImageError(std::string FileName, const std::string& Reason);
   /// The file's name as the caller gave it.
@@ -38,10 +39,10 @@ struct TImageSize {
 /// without decoding the pixels, so a caller can refuse a huge image before it is allocated.
 /// The name is resolved with ResolveFileName. Raises std::filesystem::filesystem_error when the
 /// file cannot be opened, TImageError when its header cannot be read.
-TImageSize ImageFileSize(std::string_view FileName);
+VEK_PLATFORM_EXPORT TImageSize ImageFileSize(std::string_view FileName);
 
 /// A JPEG picture. Assign it to a TBitmap to draw it; assign a TBitmap to it to write one.
-class TJPEGImage : public TPersistent {
+class VEK_PLATFORM_EXPORT TJPEGImage : public TPersistent {
  public:
   TJPEGImage();
   ~TJPEGImage() override;

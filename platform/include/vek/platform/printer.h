@@ -2,6 +2,7 @@
 // The printer: one print job at a time, drawn through a QPainter on a QPrinter. Without a
 // printer set up on the system (or when an output file is named) the job writes a PDF file.
 
+#include <vek/platform/export.h>
 #include <QPainter>
 
 #include <memory>
@@ -12,7 +13,7 @@ class QPrinter;
 namespace vek {
 
 /// The process's printer (Printer()). Not thread-safe; belongs to the user-interface thread.
-class TPrinter {
+class VEK_PLATFORM_EXPORT TPrinter {
  public:
   TPrinter();
   ~TPrinter();
@@ -52,6 +53,6 @@ class TPrinter {
 };
 
 /// The printer object.
-TPrinter* Printer();
+VEK_PLATFORM_EXPORT TPrinter* Printer();
 
 }  // namespace vek

@@ -1,6 +1,7 @@
 #pragma once
 // The screen object: the table of cursors by TCursor id.
 
+#include <vek/platform/export.h>
 #include <vek/platform/input.h>
 
 #include <QCursor>
@@ -11,7 +12,7 @@ namespace vek {
 
 /// The screen's cursor table. The built-in ids (crDefault, crCross, crDrag, ... all <= 0) map to
 /// Qt's standard cursor shapes; a host or a control installs its own cursors at positive ids.
-class TScreen {
+class VEK_PLATFORM_EXPORT TScreen {
  public:
   /// The cursor with that id: an installed one, else the built-in shape, else the arrow.
   QCursor Cursor(TCursor Id) const;
@@ -23,6 +24,6 @@ class TScreen {
 };
 
 /// The screen object (a QGuiApplication must exist before cursors are made).
-TScreen* Screen();
+VEK_PLATFORM_EXPORT TScreen* Screen();
 
 }  // namespace vek

@@ -1,13 +1,14 @@
 #pragma once
 // TBitFld: a set of bits numbered 1..n.
 
+#include <vek/support/export.h>
 #include <cstdint>
 #include <vector>
 
 namespace vek {
 
 /// A bit set numbered 1..Size(). A value type: copies are independent.
-class TBitFld {
+class VEK_SUPPORT_EXPORT TBitFld {
  public:
   /// An empty bit field (size 0).
   TBitFld() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // TObject, TPersistent and TComponent: the object model the library's classes derive from.
 
+#include <vek/support/export.h>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@ namespace vek {
 
 /// Root of the library's class tree. Polymorphic, so that Sender arguments of events
 /// and Assign arguments can be tested with dynamic_cast.
-class TObject {
+class VEK_SUPPORT_EXPORT TObject {
  public:
   TObject() = default;
   TObject(const TObject&) = delete;
@@ -21,7 +22,7 @@ class TObject {
 };
 
 /// An object whose contents can be copied from another object of a compatible class.
-class TPersistent : public TObject {
+class VEK_SUPPORT_EXPORT TPersistent : public TObject {
  public:
   /// Copies Source into this object. The default asks Source to AssignTo(this); a class
   /// that knows how to take over another class's state overrides it.
@@ -39,7 +40,7 @@ enum class TComponentStateFlag : std::uint8_t { csLoading = 1, csDesigning = 2 }
 
 /// A named object with an owner. The owner destroys what it owns when it is destroyed;
 /// a component destroyed first leaves its owner's list by itself.
-class TComponent : public TPersistent {
+class VEK_SUPPORT_EXPORT TComponent : public TPersistent {
  public:
   /// Creates the component; AOwner (may be null) takes ownership of it.
   explicit TComponent(TComponent* AOwner = nullptr);

@@ -2,6 +2,7 @@
 // Conversion between UTF-8 (the API's strings) and Windows code page 1252 (the bytes of
 // string[N] record fields and of the XML-like text files).
 
+#include <vek/support/export.h>
 #include <string>
 #include <string_view>
 
@@ -21,17 +22,17 @@ namespace vek {
 ///   '?' per maximal ill-formed subsequence (the Unicode "maximal subpart" practice): a
 ///   truncated sequence gives one '?', and the byte that interrupted it is read afresh.
 /// Never raises; the result has at most as many bytes as the input.
-std::string Utf8ToCp1252(std::string_view utf8);
+VEK_SUPPORT_EXPORT std::string Utf8ToCp1252(std::string_view utf8);
 
 /// Converts Windows-1252 bytes to UTF-8: each byte becomes one character (0x80 -> U+20AC
 /// '€' etc.; the five undefined bytes become U+0081, U+008D, U+008F, U+0090, U+009D).
 /// Every byte string converts; never raises.
-std::string Cp1252ToUtf8(std::string_view cp1252);
+VEK_SUPPORT_EXPORT std::string Cp1252ToUtf8(std::string_view cp1252);
 
 /// The Unicode code point that the Windows-1252 byte b stands for (see Cp1252ToUtf8).
-char32_t Cp1252ToCodePoint(unsigned char b);
+VEK_SUPPORT_EXPORT char32_t Cp1252ToCodePoint(unsigned char b);
 
 /// The Windows-1252 byte for the code point cp, or -1 when code page 1252 cannot hold it.
-int CodePointToCp1252(char32_t cp);
+VEK_SUPPORT_EXPORT int CodePointToCp1252(char32_t cp);
 
 }  // namespace vek

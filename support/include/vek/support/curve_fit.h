@@ -1,6 +1,7 @@
 #pragma once
 // Least-squares line and parabola through pairs (x, y), and statistics of the pairs.
 
+#include <vek/support/export.h>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace vek {
 /// A fit that the data do not determine returns false and sets all its outputs to 0:
 /// fewer distinct x values than coefficients (so also fewer pairs), or a result that is
 /// not finite (a non-finite value among the data, or coefficients beyond the Double range).
-class TCurveFit {
+class VEK_SUPPORT_EXPORT TCurveFit {
  public:
   /// Removes all pairs.
   void Init();

@@ -13,6 +13,7 @@
 // Decoding rounds the time of day to the nearest millisecond (ties away from zero); a time that
 // rounds up to 24:00 becomes 00:00 of the next calendar day.
 
+#include <vek/support/export.h>
 #include <vek/support/types.h>
 
 #include <string>
@@ -27,54 +28,55 @@ inline constexpr TDateTime MinDateTime = -693593.0;
 inline constexpr TDateTime MaxDateTime = 2958465.0 + 86399999.0 / 86400000.0;
 
 /// True when y/m/d is a date of years 1..9999 (month 1..12, day within the month).
-bool IsValidDate(int year, int month, int day);
+VEK_SUPPORT_EXPORT bool IsValidDate(int year, int month, int day);
 
 /// True when h:mi:s.ms is a time of day: 0..23, 0..59, 0..59, 0..999.
-bool IsValidTime(int hour, int minute, int second, int millisecond);
+VEK_SUPPORT_EXPORT bool IsValidTime(int hour, int minute, int second, int millisecond);
 
 /// The day number of y/m/d (days since 1899-12-30, negative before); false when the date is
 /// invalid (result then unchanged).
-bool TryEncodeDate(int year, int month, int day, TDateTime& result);
+VEK_SUPPORT_EXPORT bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 
 /// The fraction of a day of h:mi:s.ms (0 <= result < 1); false when invalid.
-bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& result);
+VEK_SUPPORT_EXPORT bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& result);
 
 /// Date and time together: day number + time, or day number - time for days before
 /// 1899-12-30 (the platform's convention above); false when either part is invalid.
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                       TDateTime& result);
+VEK_SUPPORT_EXPORT bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second,
+                                          int millisecond, TDateTime& result);
 
 /// As TryEncodeDate; raises EVEKError "Invalid argument to date encode: 2024-02-30" when the
 /// date is invalid.
-TDateTime EncodeDate(int year, int month, int day);
+VEK_SUPPORT_EXPORT TDateTime EncodeDate(int year, int month, int day);
 
 /// As TryEncodeTime; raises EVEKError "Invalid argument to time encode: 24:00:00.000".
-TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
+VEK_SUPPORT_EXPORT TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 
 /// As TryEncodeDateTime; raises EVEKError with the date or time message above.
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond);
+VEK_SUPPORT_EXPORT TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
+                                            int millisecond);
 
 /// The calendar date of value. Raises EVEKError "Invalid date-time value: ..." when value is
 /// not finite or its day (its whole part, trunc(value)) lies outside 0001-01-01..9999-12-31.
-void DecodeDate(TDateTime value, int& year, int& month, int& day);
+VEK_SUPPORT_EXPORT void DecodeDate(TDateTime value, int& year, int& month, int& day);
 
 /// The time of day of value (its fraction's magnitude), rounded to the millisecond. Raises
 /// like DecodeDate.
-void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
+VEK_SUPPORT_EXPORT void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
 
 /// Both parts, consistent with each other (a time that rounds up to 24:00 moves to the next day).
 /// Raises like DecodeDate.
-void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second,
-                    int& millisecond);
+VEK_SUPPORT_EXPORT void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute,
+                                       int& second, int& millisecond);
 
 /// The current local date and time (millisecond resolution).
-TDateTime Now();
+VEK_SUPPORT_EXPORT TDateTime Now();
 
 /// The last modification time of a file or folder as a local TDateTime. The name is resolved
 /// with ResolveFileName ('\' or '/' separators, letter case of the disk need not match).
 /// Raises std::filesystem::filesystem_error (with the path and the system's error code) when
 /// it does not exist or cannot be examined.
-TDateTime FileDateTime(std::string_view name);
+VEK_SUPPORT_EXPORT TDateTime FileDateTime(std::string_view name);
 
 /// Reads a date-time from text laid out by format.
 ///
@@ -98,10 +100,11 @@ TDateTime FileDateTime(std::string_view name);
 ///    second 60, year 0): the position of the field's first character (the earliest such field).
 /// Example: ScanDateTime("20240131235959", "yyyymmddHHMMSS", TLanguage::lanEnglish, pos)
 /// gives 31 Jan 2024 23:59:59 and pos = 0.
-TDateTime ScanDateTime(std::string_view text, std::string_view format, TLanguage language, int& errorPosition);
+VEK_SUPPORT_EXPORT TDateTime ScanDateTime(std::string_view text, std::string_view format, TLanguage language,
+                                          int& errorPosition);
 
 /// The text form "yyyymmddHHMMSS" of value, rounded to the nearest second (14 digits), the
 /// inverse of ScanDateTime with that format. Raises like DecodeDate.
-std::string FormatDateTimeCompact(TDateTime value);
+VEK_SUPPORT_EXPORT std::string FormatDateTimeCompact(TDateTime value);
 
 }  // namespace vek

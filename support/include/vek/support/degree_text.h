@@ -1,6 +1,7 @@
 #pragma once
 // Angles in degrees as text.
 
+#include <vek/support/export.h>
 #include <vek/support/types.h>
 
 #include <cstdint>
@@ -22,6 +23,6 @@ namespace vek {
 /// shows only zeros ("-0.3" with 0 decimals gives "0°"). The whole degrees have no upper
 /// limit. decimals is clamped to 0..15.
 /// Raises EVEKError for a non-finite angle and for a format outside the three above.
-std::string DegreeToStr(double angle, TDegreeFormat fmt, std::int32_t decimals);
+VEK_SUPPORT_EXPORT std::string DegreeToStr(double angle, TDegreeFormat fmt, std::int32_t decimals);
 
 }  // namespace vek

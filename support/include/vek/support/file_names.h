@@ -7,6 +7,7 @@
 // file system) and return pieces of their argument with its separators unchanged. A drive
 // prefix such as "C:" has no special meaning (':' is an ordinary character).
 
+#include <vek/support/export.h>
 #include <string>
 #include <string_view>
 
@@ -17,27 +18,27 @@ constexpr bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
 /// The name without its folder: the text after the last separator (the whole name when it has
 /// none; empty when the name ends in a separator). "C:\maps/a.b.jpg" -> "a.b.jpg".
-std::string StripPath(std::string_view name);
+VEK_SUPPORT_EXPORT std::string StripPath(std::string_view name);
 
 /// Same as StripPath (the original platform's name for it).
-std::string ExtractFileName(std::string_view name);
+VEK_SUPPORT_EXPORT std::string ExtractFileName(std::string_view name);
 
 /// The folder part including its trailing separator: the text up to and including the last
 /// separator; empty when the name has no separator. "maps\x.jpg" -> "maps\".
-std::string ExtractFilePath(std::string_view name);
+VEK_SUPPORT_EXPORT std::string ExtractFilePath(std::string_view name);
 
 /// The extension with its dot: the text from the last '.' of the file-name part (after the last
 /// separator) to the end; empty when that part has no dot. A dot in a folder name is not an
 /// extension ("a.d/readme" -> ""). As on the original platform, a leading dot counts too:
 /// ".hidden" -> ".hidden", and "name." -> ".".
-std::string ExtractFileExt(std::string_view name);
+VEK_SUPPORT_EXPORT std::string ExtractFileExt(std::string_view name);
 
 /// The name without its last extension (as ExtractFileExt finds it); the folder is kept.
 /// "maps\a.b.jpg" -> "maps\a.b", "a.d/readme" -> "a.d/readme", ".hidden" -> "", "name." -> "name".
-std::string StripExtension(std::string_view name);
+VEK_SUPPORT_EXPORT std::string StripExtension(std::string_view name);
 
 /// Replaces every '\' by '/'.
-std::string ToSlashes(std::string_view name);
+VEK_SUPPORT_EXPORT std::string ToSlashes(std::string_view name);
 
 /// Finds a file or folder the way the original platform's case-insensitive file system would.
 ///
@@ -55,10 +56,10 @@ std::string ToSlashes(std::string_view name);
 ///    returned, and a following open reports the usual "no such file" error.
 /// The result always uses '/' separators; an empty name gives "". Never raises (file-system
 /// errors while listing a folder count as "no match").
-std::string ResolveFileName(std::string_view name);
+VEK_SUPPORT_EXPORT std::string ResolveFileName(std::string_view name);
 
 /// Whether ResolveFileName(name) names something that exists.
-bool FileExistsResolved(std::string_view name);
+VEK_SUPPORT_EXPORT bool FileExistsResolved(std::string_view name);
 
 /// The text reduced to characters valid in short (8.3) file names: keeps the ASCII letters
 /// A-Z and a-z (letter case kept), the digits 0-9, the punctuation
@@ -67,6 +68,6 @@ bool FileExistsResolved(std::string_view name);
 /// drops everything else: blanks, control characters, path separators '\' '/' ':', the other
 /// punctuation (" * + , ; < = > ? [ ] | ` and so on) and every byte of a non-ASCII character.
 /// The result is therefore plain ASCII and never contains a path separator.
-std::string ReduceStringToFN83CompliantChars(std::string_view text);
+VEK_SUPPORT_EXPORT std::string ReduceStringToFN83CompliantChars(std::string_view text);
 
 }  // namespace vek

@@ -1,6 +1,7 @@
 #pragma once
 // Hexadecimal text to integers and back.
 
+#include <vek/support/export.h>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,14 +20,14 @@ namespace vek {
 /// character. A position below 1 is read as 1; from a position beyond the end + 1 nothing is
 /// read: the result is 0 and position stays as it was.
 /// ScanHex(Hex(v, 8)) == v for every v.
-std::uint32_t ScanHex(std::string_view text, std::int32_t& position);
+VEK_SUPPORT_EXPORT std::uint32_t ScanHex(std::string_view text, std::int32_t& position);
 
 /// ScanHex of the whole text, from its first character.
-std::uint32_t ScanHex(std::string_view text);
+VEK_SUPPORT_EXPORT std::uint32_t ScanHex(std::string_view text);
 
 /// value as upper-case hexadecimal digits without prefix, padded with leading zeros to
 /// digits characters; a value that needs more digits gets them all (Hex(0x1FF, 2) is "1FF").
 /// digits below 1 give the shortest form ("0" for 0); digits above 16 are read as 16.
-std::string Hex(std::uint32_t value, std::int32_t digits);
+VEK_SUPPORT_EXPORT std::string Hex(std::uint32_t value, std::int32_t digits);
 
 }  // namespace vek

@@ -1,6 +1,7 @@
 #pragma once
 // Dense matrices and vectors of Doubles, indexed from 1.
 
+#include <vek/support/export.h>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,7 +12,7 @@ namespace vek {
 /// Cells are stored contiguously, row after row. Copying copies the contents.
 /// Every index outside 1..NrOfColumns() × 1..NrOfRows() raises EVEKError; the accessors
 /// are inline and check their indexes with two comparisons.
-class TMatrix {
+class VEK_SUPPORT_EXPORT TMatrix {
  public:
   /// An empty matrix (0 columns × 0 rows).
   TMatrix() = default;
@@ -54,7 +55,7 @@ class TMatrix {
 
 /// A vector of Doubles indexed from 1. Copying copies the contents.
 /// Every index outside 1..VecSize() raises EVEKError.
-class TVector {
+class VEK_SUPPORT_EXPORT TVector {
  public:
   /// An empty vector (size 0).
   TVector() = default;

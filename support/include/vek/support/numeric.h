@@ -1,6 +1,7 @@
 #pragma once
 // Small numeric helpers: swapping, 1-2-5 rounding, random decisions, great-circle distance.
 
+#include <vek/support/export.h>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -25,17 +26,17 @@ inline void ExChange(std::int32_t& a, std::int32_t& b) { std::swap(a, b); }
 /// literal gives it (Round125(0.03) == 0.02). Negative x gives −Round125(−x); 0 gives 0;
 /// non-finite x is returned as it is. From 1.5·10³⁰⁸ on, where 2·10³⁰⁸ exceeds the Double range,
 /// the result is 10³⁰⁸.
-double Round125(double x);
+VEK_SUPPORT_EXPORT double Round125(double x);
 
 /// True with probability p: never for p ≤ 0 (or NaN), always for p ≥ 1, otherwise when a
 /// uniform random number in [0, 1) is below p. The numbers come from one process-wide
 /// 64-bit Mersenne Twister whose sequence is the same on every platform; it starts from a
 /// fixed seed, so a run is repeatable until BRandomSeed is called. Not thread-safe (like the
 /// rest of the library, it belongs to the user-interface thread).
-bool BRandom(double p);
+VEK_SUPPORT_EXPORT bool BRandom(double p);
 
 /// Restarts the generator of BRandom from seed; the same seed gives the same decisions.
-void BRandomSeed(std::uint64_t seed);
+VEK_SUPPORT_EXPORT void BRandomSeed(std::uint64_t seed);
 
 /// Great-circle distance between (lat1, long1) and (lat2, long2), in degrees, on a sphere of
 /// the given radius; the result is in the unit of radius (radius × central angle in radians,
@@ -43,6 +44,6 @@ void BRandomSeed(std::uint64_t seed);
 /// is accurate for coincident, nearby and antipodal points alike. Latitudes are not checked
 /// against −90..90; any longitudes work (they enter through their sine and cosine).
 /// NaN in, NaN out.
-double SphereGreatCircleDist(double radius, double lat1, double long1, double lat2, double long2);
+VEK_SUPPORT_EXPORT double SphereGreatCircleDist(double radius, double lat1, double long1, double lat2, double long2);
 
 }  // namespace vek

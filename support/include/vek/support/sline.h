@@ -1,11 +1,13 @@
 #pragma once
 // An infinite straight line in the plane and its clipping to a box.
 
+#include <vek/support/export.h>
+
 namespace vek {
 
 /// A straight line of infinite length, given by two points on it. A new line is the single
 /// point (0, 0) (see LineFrom2Points).
-class TSLine {
+class VEK_SUPPORT_EXPORT TSLine {
  public:
   /// Makes this the line through (x1, y1) and (x2, y2), directed from the first point to the
   /// second. Two equal points define no direction: the line then stands for that single

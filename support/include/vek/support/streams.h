@@ -8,6 +8,7 @@
 // leaves the position unchanged.
 
 #include <vek/support/component.h>
+#include <vek/support/export.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,7 @@ inline constexpr TSeekOrigin soFromCurrent = TSeekOrigin::soFromCurrent;
 inline constexpr TSeekOrigin soFromEnd = TSeekOrigin::soFromEnd;
 
 /// An abstract stream of bytes with a current position.
-class TStream : public TObject {
+class VEK_SUPPORT_EXPORT TStream : public TObject {
  public:
   /// Reads up to count bytes at the position into buffer and advances the position by the
   /// number read, which is returned: less than count only at the end of the stream; 0 for
@@ -71,7 +72,7 @@ class TStream : public TObject {
 };
 
 /// A stream held in memory that grows as it is written.
-class TMemoryStream : public TStream {
+class VEK_SUPPORT_EXPORT TMemoryStream : public TStream {
  public:
   TMemoryStream() = default;
 
@@ -120,7 +121,7 @@ enum class TFileMode : std::uint8_t {
 /// Write errors found while flushing the buffer in the destructor are lost: call Flush() before
 /// destruction where they matter. The file is used exclusively: another writer of the same file
 /// while the stream is open is not seen.
-class TFileStream : public TStream {
+class VEK_SUPPORT_EXPORT TFileStream : public TStream {
  public:
   /// Opens fileName (resolved with ResolveFileName) in mode. Raises
   /// std::filesystem::filesystem_error (with the path and the system's error code) when it
@@ -166,6 +167,6 @@ class TFileStream : public TStream {
 };
 
 /// Writes text (its bytes as they are) followed by CR LF. Raises like WriteBuffer.
-void WriteLnStream(TStream& stream, std::string_view text);
+VEK_SUPPORT_EXPORT void WriteLnStream(TStream& stream, std::string_view text);
 
 }  // namespace vek

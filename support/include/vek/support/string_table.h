@@ -1,6 +1,7 @@
 #pragma once
 // StringIx: lookup of a text in a table of strings.
 
+#include <vek/support/export.h>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,9 +13,9 @@ namespace vek {
 /// highestIndex beyond the table is clamped to its last entry; a negative highestIndex (or an
 /// empty table) gives 0. Never raises.
 /// Example: StringIx("b", {"a","b","c"}, 2) == 2; StringIx("c", {"a","b","c"}, 1) == 0.
-int StringIx(std::string_view text, std::span<const std::string> table, int highestIndex);
+VEK_SUPPORT_EXPORT int StringIx(std::string_view text, std::span<const std::string> table, int highestIndex);
 
 /// The same for a table of string views (e.g. a constexpr keyword table).
-int StringIx(std::string_view text, std::span<const std::string_view> table, int highestIndex);
+VEK_SUPPORT_EXPORT int StringIx(std::string_view text, std::span<const std::string_view> table, int highestIndex);
 
 }  // namespace vek

@@ -51,6 +51,7 @@
 // Errors: none of its own; the input's errors (filesystem_error from a file, EVEKError from a
 // stream) pass through, leaving the position unspecified.
 
+#include <vek/support/export.h>
 #include <vek/support/streams.h>
 #include <vek/support/text_file.h>
 
@@ -61,11 +62,11 @@ namespace vek {
 
 /// Reads the next tag whose name is in table[0..highestIndex] from an open text file (open
 /// for reading), as described above. Returns its 0-based index, or highestIndex at the end.
-int ReadNextTagInTextFile(TTextFile& file, std::span<const std::string> table, int highestIndex,
-                          std::string& attributes, std::string& content);
+VEK_SUPPORT_EXPORT int ReadNextTagInTextFile(TTextFile& file, std::span<const std::string> table, int highestIndex,
+                                             std::string& attributes, std::string& content);
 
 /// The same for a stream, from its current position.
-int ReadNextTagInStream(TStream& stream, std::span<const std::string> table, int highestIndex, std::string& attributes,
-                        std::string& content);
+VEK_SUPPORT_EXPORT int ReadNextTagInStream(TStream& stream, std::span<const std::string> table, int highestIndex,
+                                           std::string& attributes, std::string& content);
 
 }  // namespace vek

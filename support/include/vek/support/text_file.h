@@ -1,6 +1,7 @@
 #pragma once
 // TTextFile: an open text file, read or written in turn by several functions.
 
+#include <vek/support/export.h>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,7 +21,7 @@ namespace vek {
 /// std::filesystem::filesystem_error with the path and the system's error code. Using a
 /// reading operation on a file not open for reading (or a writing operation on a file not open
 /// for writing) raises std::filesystem::filesystem_error with the code EBADF.
-class TTextFile {
+class VEK_SUPPORT_EXPORT TTextFile {
  public:
   TTextFile() = default;
   /// Closes the file; a write error found then is lost (call Close() to see it).

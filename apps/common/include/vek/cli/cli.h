@@ -56,8 +56,11 @@ struct TToolStatuses {
   int FileError = ExitBadInput;     ///< a std::filesystem::filesystem_error
 };
 
+/// The line a tool prints for --version: "<tool> (vek) <major.minor.patch>".
+std::string VersionLine(std::string_view tool);
+
 /// The frame of a tool's main: with no arguments prints `usage` on err (ExitBadInput), with
-/// -h, --help or help prints it on out (0); otherwise returns run(args) (args[0] is the
+/// -h, --help or help prints it on out (0), with --version its VersionLine (0); otherwise returns run(args) (args[0] is the
 /// command). An error raised by run is printed on err as "<tool>: <message>" and gives
 /// ExitBadInput for InputError, else the status `statuses` names.
 int RunTool(std::string_view tool, std::string_view usage, std::vector<std::string>& args, std::ostream& out,

@@ -23,6 +23,7 @@
 // Not thread-safe: one calibration belongs to one thread (the user-interface thread).
 
 #include <vek/dodudu/calibration_records.h>
+#include <vek/dodudu/core_export.h>
 #include <vek/dodudu/owner_link.h>
 #include <vek/geobasics/ellipsoids.h>
 #include <vek/support/matrix.h>
@@ -66,7 +67,7 @@ using TMapNameReadEvent = std::function<void(const std::string& MapFName)>;
 /// runs, with the control's image loader installed by SetOnMapNameRead), otherwise the control
 /// clears its image name and size (SetMapImageName(""), SetMapImageSize(0, 0)) and keeps the old
 /// file name; then it repaints.
-class TMapCalibration {
+class VEK_DODUDU_CORE_EXPORT TMapCalibration {
  public:
   /// A new calibration: all fields zero, model cmUndefined, the graticule matrix 5 × 1 zeros,
   /// both restore flags false, no map image (name empty, size 0 × 0).
@@ -439,6 +440,6 @@ inline bool TMapCalibration::CalcPixelCoords(double Lat, double Long, std::int32
 /// of the edges with the point have the same strict sign. A point on an edge or a corner is
 /// outside, and so is every point when all corners coincide. Assumes a convex quadrilateral and
 /// does not wrap longitudes.
-bool PositionInMap(double Latit, double Longit, const TCornerArray& Corners);
+VEK_DODUDU_CORE_EXPORT bool PositionInMap(double Latit, double Longit, const TCornerArray& Corners);
 
 }  // namespace vek

@@ -44,6 +44,7 @@
 // ellipsoid not in GeoEllipsoidId reads as gelWGS84 and an unknown model keyword as cmUndefined.
 
 #include <vek/dodudu/calibration_records.h>
+#include <vek/dodudu/core_export.h>
 
 #include <array>
 #include <string>
@@ -56,19 +57,20 @@ class TStream;
 
 /// The model keywords of the calibration file, indexed by TCalibModel: "parabolicip",
 /// "biquadraticpn", "conicconformal", "millercylindrical", "equirect", "utm", "undefined".
-extern const std::array<std::string, CalibModelCount> CalibModelKeywords;
+extern VEK_DODUDU_CORE_EXPORT const std::array<std::string, CalibModelCount> CalibModelKeywords;
 
 /// Writes one calibration block with identifier DataID for data and model at the position of an
 /// open text file (open for writing), with the XML declaration when declaration is true. The
 /// resolution is written only when it is > 0, the calibration points only when there are any.
 /// Counts beyond the tables are written as the table size. Raises
 /// std::filesystem::filesystem_error when writing fails.
-void WriteRawCalDataToOpenXMLFile(TTextFile& file, bool declaration, std::string_view DataID, const TCalibData& data,
-                                  TCalibModel model);
+VEK_DODUDU_CORE_EXPORT void WriteRawCalDataToOpenXMLFile(TTextFile& file, bool declaration, std::string_view DataID,
+                                                         const TCalibData& data, TCalibModel model);
 
 /// Writes one block as WriteRawCalDataToOpenXMLFile, but to a stream (through WriteLnStream) and
 /// in the stream's style: the declaration, the resolution and the calquads element always.
-void WriteRawCalDataToStream(TStream& stream, std::string_view DataID, const TCalibData& data, TCalibModel model);
+VEK_DODUDU_CORE_EXPORT void WriteRawCalDataToStream(TStream& stream, std::string_view DataID, const TCalibData& data,
+                                                    TCalibModel model);
 
 /// Parses the block DataID (empty: the first block) of the file FName into data and model.
 /// Returns false, changing nothing, when the file cannot be opened; false when no block
@@ -79,10 +81,12 @@ void WriteRawCalDataToStream(TStream& stream, std::string_view DataID, const TCa
 /// `ParseCalibData: invalid type of graticule line: type="<value>"` or "ParseCalibData:
 /// specified number of calibration points and actual number does not match" for a malformed
 /// block (data then partly read).
-bool ParseCalibData(std::string_view FName, std::string_view DataID, TCalibData& data, TCalibModel& model);
+VEK_DODUDU_CORE_EXPORT bool ParseCalibData(std::string_view FName, std::string_view DataID, TCalibData& data,
+                                           TCalibModel& model);
 
 /// ParseCalibData from the stream's position (each byte one character); leaves the stream after
 /// the block's end tag.
-bool ParseCalibData(TStream& stream, std::string_view DataID, TCalibData& data, TCalibModel& model);
+VEK_DODUDU_CORE_EXPORT bool ParseCalibData(TStream& stream, std::string_view DataID, TCalibData& data,
+                                           TCalibModel& model);
 
 }  // namespace vek

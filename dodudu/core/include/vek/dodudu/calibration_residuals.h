@@ -6,6 +6,7 @@
 // without it does not, so the leave-one-out residual shows the mistake in full.
 
 #include <vek/dodudu/calibration.h>
+#include <vek/dodudu/core_export.h>
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +16,7 @@ namespace vek {
 /// The residuals of one calibration point. Pixel figures are the pixel at which the model puts
 /// the point's geographic position (unrounded, CalcPixelPosition) minus the pixel entered for it.
 /// A figure that cannot be computed is NaN.
-struct TPointResidual {
+struct VEK_DODUDU_CORE_EXPORT TPointResidual {
   std::int32_t Number = 0;  ///< the point's number, 1..NumCalQuads
   double Dx = 0;            ///< column difference, pixels
   double Dy = 0;            ///< row difference, pixels
@@ -41,7 +42,7 @@ struct TCalibrationResiduals {
 /// The number of calibration points the fit of a model needs: 6 for cmBiquadraticPn, 3 for
 /// cmConicConformal, cmMillerCylindrical, cmEquiRect and cmUTM, 0 for cmParabolicIp and
 /// cmUndefined (which use no calibration points).
-std::int32_t MinimumCalQuads(TCalibModel model);
+VEK_DODUDU_CORE_EXPORT std::int32_t MinimumCalQuads(TCalibModel model);
 
 /// The residuals of every calibration point under the calibration's current model and fit.
 /// Under cmParabolicIp and cmUndefined the table is empty (RMS 0). When the points do not
@@ -51,11 +52,11 @@ std::int32_t MinimumCalQuads(TCalibModel model);
 /// determine a model only barely (nearly on one line) give large leave-one-out residuals: the
 /// point is then needed, not necessarily wrong. The leave-one-out residuals refit the model once per point on
 /// a copy (for the conic model 500 trial fits each); the calibration itself is not changed.
-TCalibrationResiduals CalcCalibrationResiduals(const TMapCalibration& calibration);
+VEK_DODUDU_CORE_EXPORT TCalibrationResiduals CalcCalibrationResiduals(const TMapCalibration& calibration);
 
 /// Orders records worst first: by LeaveOneOutLength, then by Length, both descending (compared
 /// to a millionth of a pixel, so that rounding noise does not order them) with NaN after every
 /// number, then by Number ascending.
-void SortWorstFirst(std::vector<TPointResidual>& points);
+VEK_DODUDU_CORE_EXPORT void SortWorstFirst(std::vector<TPointResidual>& points);
 
 }  // namespace vek

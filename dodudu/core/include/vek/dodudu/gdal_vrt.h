@@ -5,6 +5,7 @@
 // point at the library's pixel (x, y) is the GCP at pixel x, line y.
 
 #include <vek/dodudu/calibration.h>
+#include <vek/dodudu/core_export.h>
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,7 @@ struct TRasterShape {
 /// the GCPs are the input, not the fit. Raises EVEKDodUduError when the calibration has no
 /// calibration points (cmParabolicIp, cmUndefined, or none entered), when the shape is out of
 /// range, or when a cmUTM calibration has no valid zone.
-std::string GdalVrtText(const TMapCalibration& calibration, std::string_view imageName, const TRasterShape& shape);
+VEK_DODUDU_CORE_EXPORT std::string GdalVrtText(const TMapCalibration& calibration, std::string_view imageName,
+                                               const TRasterShape& shape);
 
 }  // namespace vek

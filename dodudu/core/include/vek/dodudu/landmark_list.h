@@ -2,6 +2,7 @@
 // TLandMarkList: the landmarks of one map control, with class visibility, the highlighted
 // landmark, the display threshold, the OnLandMarkAction veto and the landmark file.
 
+#include <vek/dodudu/core_export.h>
 #include <vek/dodudu/landmark_records.h>
 #include <vek/dodudu/owner_link.h>
 #include <vek/support/text_file.h>
@@ -48,7 +49,7 @@ using TLandMarkActionEvent =
 /// the highlight, the visibility switches and the threshold stay usable there. A handler asked
 /// about an addition (lmaAdd) may change the list: the candidate is a copy and is appended after
 /// the handler returns.
-class TLandMarkList {
+class VEK_DODUDU_CORE_EXPORT TLandMarkList {
  public:
   /// Step of the capacity, in landmarks.
   static constexpr std::int32_t CapacityStep = 1000;

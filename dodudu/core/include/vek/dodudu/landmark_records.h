@@ -3,6 +3,7 @@
 // symbol and caption properties, the landmark record with its defaults, and the entry of the
 // symbol repository with its default.
 
+#include <vek/dodudu/core_export.h>
 #include <vek/support/short_string.h>
 #include <vek/support/types.h>
 
@@ -36,10 +37,10 @@ enum class TLandMarkAction : std::uint8_t {
 /// Display names of the symbol kinds, indexed by TLandMarkElement ordinal: "Plus", "Square",
 /// "Triangle", "Circle", "ArrowFrom", "ArrowTo", "CrossBox", "Spade", "Cross", "User-Defined".
 /// The symbol file stores kinds by these names.
-extern const std::array<std::string, 10> LMTypeNames;
+extern VEK_DODUDU_CORE_EXPORT const std::array<std::string, 10> LMTypeNames;
 
 /// The display name of a kind (LMTypeNames), or its decimal ordinal for a value outside 0..9.
-std::string LMTypeName(TLandMarkElement kind);
+VEK_DODUDU_CORE_EXPORT std::string LMTypeName(TLandMarkElement kind);
 
 /// How a symbol is drawn.
 struct TSymbolProperties {
@@ -98,7 +99,7 @@ struct TLandMark {
 /// opaque, direction 0, length 10; caption empty, size 8, font "MS Sans Serif", no style,
 /// foreground 0 (black), background $FFFFFF, transparent, dx 0, dy 8, direction 0, centred,
 /// vertical ordinal 0; identifier empty, time 0.
-TLandMark InitialLandMarkDefault();
+VEK_DODUDU_CORE_EXPORT TLandMark InitialLandMarkDefault();
 
 /// An entry of the symbol repository: a named symbol.
 struct TSymbol {
@@ -111,6 +112,6 @@ struct TSymbol {
 
 /// The default symbol: lmCross, size 8, foreground 0 (black), background $0000FF (red),
 /// opaque, direction 90, length 40, empty name, category 0.
-TSymbol DefaultSymbolRecord();
+VEK_DODUDU_CORE_EXPORT TSymbol DefaultSymbolRecord();
 
 }  // namespace vek

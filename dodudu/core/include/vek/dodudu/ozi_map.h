@@ -8,6 +8,7 @@
 //
 // Pixel convention: a point's pixel (x, y) is taken as the library's pixel (x, y).
 
+#include <vek/dodudu/core_export.h>
 #include <vek/dodudu/imported_calibration.h>
 
 #include <string_view>
@@ -29,6 +30,6 @@ namespace vek {
 /// a hemisphere letter other than N/S (E/W); grid coordinates under a projection other than UTM,
 /// or in another zone than the map's; and "<name>: ..." for a file without a "Map Projection"
 /// line or with fewer points than the model needs (MinimumCalQuads).
-TImportedCalibration ReadOziMap(std::string_view text, std::string_view name);
+VEK_DODUDU_CORE_EXPORT TImportedCalibration ReadOziMap(std::string_view text, std::string_view name);
 
 }  // namespace vek

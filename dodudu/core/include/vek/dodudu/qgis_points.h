@@ -13,6 +13,7 @@
 // sourceY = −y.
 
 #include <vek/dodudu/calibration.h>
+#include <vek/dodudu/core_export.h>
 #include <vek/dodudu/imported_calibration.h>
 
 #include <string>
@@ -26,7 +27,7 @@ namespace vek {
 /// pixels to 4 decimals (dY in the file's y-up sense, so −Dy; 0 where a residual cannot be computed). Lines end
 /// in LF. Raises EVEKDodUduError when the calibration has no calibration points (cmParabolicIp,
 /// cmUndefined, or none entered) or a cmUTM calibration no valid zone.
-std::string QgisPointsText(const TMapCalibration& calibration);
+VEK_DODUDU_CORE_EXPORT std::string QgisPointsText(const TMapCalibration& calibration);
 
 /// Reads a .points text (name is used in messages). The coordinate system comes from the EPSG
 /// code of the "#CRS:" line (the outermost, i.e. last, EPSG identifier of the WKT): 4326 gives
@@ -38,6 +39,6 @@ std::string QgisPointsText(const TMapCalibration& calibration);
 /// EVEKDodUduError "<name> line <n>: <what is wrong>" for another coordinate system, a missing
 /// column, a bad number, a latitude beyond ±90 or longitude beyond ±360, a pixel beyond 32 bits,
 /// or more than 200 enabled points; and "<name>: no enabled points" when none remain.
-TImportedCalibration ReadQgisPoints(std::string_view text, std::string_view name);
+VEK_DODUDU_CORE_EXPORT TImportedCalibration ReadQgisPoints(std::string_view text, std::string_view name);
 
 }  // namespace vek

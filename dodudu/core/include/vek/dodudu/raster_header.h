@@ -2,6 +2,7 @@
 // The size and band count of a map image, read from the first bytes of a PNG, JPEG or BMP
 // file: what a GDAL virtual raster (gdal_vrt.h) must declare about the image it names.
 
+#include <vek/dodudu/core_export.h>
 #include <vek/dodudu/gdal_vrt.h>
 
 #include <string_view>
@@ -13,6 +14,6 @@ namespace vek {
 /// BMP (24-bit). Raises EVEKDodUduError "<name>: <reason>" for another format, a paletted or
 /// 16-bit image (which a plain VRT cannot pass on), a size of 0 or beyond 32 bits, or a header
 /// cut short (a JPEG's frame header must lie within the bytes given).
-TRasterShape RasterShapeOf(std::string_view header, std::string_view name);
+VEK_DODUDU_CORE_EXPORT TRasterShape RasterShapeOf(std::string_view header, std::string_view name);
 
 }  // namespace vek

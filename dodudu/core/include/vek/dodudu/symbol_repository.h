@@ -2,6 +2,7 @@
 // TSymbolRepository: a numbered list of named landmark symbols with a one-level backup, kept
 // in a symbol file.
 
+#include <vek/dodudu/core_export.h>
 #include <vek/dodudu/landmark_records.h>
 #include <vek/support/component.h>
 #include <vek/support/text_file.h>
@@ -35,7 +36,7 @@ namespace vek {
 ///
 /// A failed allocation of the array raises EVEKDodUduError `Component "<Name>": insufficient
 /// memory` and leaves the repository as it was.
-class TSymbolRepository : public TComponent {
+class VEK_DODUDU_CORE_EXPORT TSymbolRepository : public TComponent {
  public:
   /// An empty repository (no entries, no backup; room for 1000 entries) owned by AOwner.
   explicit TSymbolRepository(TComponent* AOwner = nullptr);

@@ -9,6 +9,7 @@
 // a status, an empty result or 0, and a scanner leaves its position at the first character it
 // did not use.
 
+#include <vek/dodudu/core_export.h>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,19 +28,20 @@ class TStream;
 /// value, which is zero, and a coordinate on the equator or the prime meridian then reads the
 /// same whichever side of it the unrounded value lay. Non-finite values give "nan", "inf" or
 /// "-inf".
-std::string FloatToFixStr(double value, std::int32_t width, std::int32_t decimals);
+VEK_DODUDU_CORE_EXPORT std::string FloatToFixStr(double value, std::int32_t width, std::int32_t decimals);
 
 /// A Boolean as text in one of eight styles: 0 "TRUE"/"FALSE", 1 "T"/"F", 2 ".T."/".F.",
 /// 3 "1"/"0", 4 "-1"/"0", 5 "FF"/"00", 6 "YES"/"NO", 7 "GOOD"/"BAD"; other styles as 0.
-std::string BoolToStyledStr(bool value, std::int32_t style);
+VEK_DODUDU_CORE_EXPORT std::string BoolToStyledStr(bool value, std::int32_t style);
 
 /// Position in `text` of the n-th non-overlapping occurrence of `sub`, searching from `start`
 /// (below 1 counts as 1); 0 when there are fewer than n occurrences, n < 1 or `sub` is empty.
 /// With ignoreCase both are compared in ASCII lower case.
-std::int32_t NthPos(std::string_view sub, std::string_view text, std::int32_t start, std::int32_t n, bool ignoreCase);
+VEK_DODUDU_CORE_EXPORT std::int32_t NthPos(std::string_view sub, std::string_view text, std::int32_t start,
+                                           std::int32_t n, bool ignoreCase);
 
 /// The text without leading and trailing blanks (spaces only).
-std::string StripBlanks(std::string_view text);
+VEK_DODUDU_CORE_EXPORT std::string StripBlanks(std::string_view text);
 
 /// Terminators of ReadStreamLine.
 enum class TLineEnd : std::int32_t {
@@ -55,7 +57,7 @@ enum class TLineEnd : std::int32_t {
 /// trailing characters are removed, each only if it is CR or LF (so mode 0 also removes the CR
 /// of a CR LF pair). When the stream ends first, `end` is set and the text read so far is
 /// returned as it is; `end` is cleared at the start of each call.
-std::string ReadStreamLine(TStream& stream, bool& end, std::int32_t mode);
+VEK_DODUDU_CORE_EXPORT std::string ReadStreamLine(TStream& stream, bool& end, std::int32_t mode);
 
 /// Status of ScanAttribute.
 enum TAttributeStatus : std::int32_t {
@@ -71,17 +73,18 @@ enum TAttributeStatus : std::int32_t {
 /// is stripped of blanks; `value` is taken as it stands (a quoted value may hold blanks and
 /// '='). Returns a TAttributeStatus. A text that ends inside a name or value gives asOk with what
 /// was collected.
-std::int32_t ScanAttribute(std::string_view tagText, std::int32_t& position, std::string& name, std::string& value);
+VEK_DODUDU_CORE_EXPORT std::int32_t ScanAttribute(std::string_view tagText, std::int32_t& position, std::string& name,
+                                                  std::string& value);
 
 /// The value of the first attribute whose name equals `attributeName` (ASCII letter case
 /// ignored), scanning with ScanAttribute from the start; empty when it is absent or a malformed
 /// attribute comes before it.
-std::string ExtractAttributeValue(std::string_view tagText, std::string_view attributeName);
+VEK_DODUDU_CORE_EXPORT std::string ExtractAttributeValue(std::string_view tagText, std::string_view attributeName);
 
 /// All attributes of a tag's text, scanned once: looking a name up here gives exactly what
 /// ExtractAttributeValue gives, at the cost of one scan for all names instead of one per name.
 /// The list refers to the tag's text (it copies nothing): the text must outlive it.
-class TAttributeList {
+class VEK_DODUDU_CORE_EXPORT TAttributeList {
  public:
   /// An empty list.
   TAttributeList() = default;
@@ -104,7 +107,7 @@ class TAttributeList {
 /// last character, then an optional '+' or '-', then digits with wrapping 32-bit arithmetic.
 /// The position is left at the first character that is not a digit. No digits give 0; an empty
 /// text gives 0 and leaves the position unchanged.
-std::int32_t ScanInteger(std::string_view text, std::int32_t& position);
+VEK_DODUDU_CORE_EXPORT std::int32_t ScanInteger(std::string_view text, std::int32_t& position);
 
 /// Decimal separators accepted by ScanFloat.
 enum TDecimalSeparator : std::int32_t { dsPoint = 1, dsComma = 2, dsPointOrComma = 3 };
@@ -115,6 +118,7 @@ enum TDecimalSeparator : std::int32_t { dsPoint = 1, dsComma = 2, dsPointOrComma
 /// second separator or a blank after a sign is an error and gives 0. Exponent digits beyond a
 /// magnitude of 4200 are ignored; the result is limited to ±the largest finite Double. The
 /// position is left at the character that ended the scan (text length + 1 at the end).
-double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separatorMode, std::int32_t& position);
+VEK_DODUDU_CORE_EXPORT double ScanFloat(std::string_view text, bool exponentAllowed, std::int32_t separatorMode,
+                                        std::int32_t& position);
 
 }  // namespace vek

@@ -9,6 +9,7 @@
 // centres and therefore holds the position of (0.5, 0.5).
 
 #include <vek/dodudu/calibration.h>
+#include <vek/dodudu/core_export.h>
 
 #include <string>
 #include <string_view>
@@ -28,15 +29,15 @@ struct TWorldFile {
 /// northing/easting map). Raises EVEKDodUduError for every other model ("a world file describes
 /// only affine calibrations (equirect, utm), not <keyword>; export a VRT with GCPs instead") and
 /// for a calibration whose affine parameters are not finite or not yet fitted (all zero).
-TWorldFile WorldFileOf(const TMapCalibration& calibration);
+VEK_DODUDU_CORE_EXPORT TWorldFile WorldFileOf(const TMapCalibration& calibration);
 
 /// The file's text: the six parameters, one per line, each the shortest text that reads back as
 /// the same Double, lines ending in LF.
-std::string WorldFileText(const TWorldFile& world);
+VEK_DODUDU_CORE_EXPORT std::string WorldFileText(const TWorldFile& world);
 
 /// The world file name of an image: its extension replaced by the extension's first and last
 /// letter and 'w' ("earth.jpg" → "earth.jgw", "a.tiff" → "a.tfw", "b.bmp" → "b.bpw"); ".wld" for
 /// an image without a usable extension (fewer than two characters after the dot).
-std::string WorldFileName(std::string_view imageName);
+VEK_DODUDU_CORE_EXPORT std::string WorldFileName(std::string_view imageName);
 
 }  // namespace vek

@@ -4,6 +4,7 @@
 // whole table to ReadNextTagInTextFile / ReadNextTagInStream (support/tag_reader.h) with the
 // highest index XmlTagHighestIndex; the writers use the same names.
 
+#include <vek/dodudu/core_export.h>
 #include <array>
 #include <string>
 
@@ -33,6 +34,6 @@ enum TXmlTag : int {
 inline constexpr int XmlTagHighestIndex = 15;
 
 /// The 16 tag names, indexed by TXmlTag.
-extern const std::array<std::string, XmlTagHighestIndex + 1> XmlTagTable;
+extern VEK_DODUDU_CORE_EXPORT const std::array<std::string, XmlTagHighestIndex + 1> XmlTagTable;
 
 }  // namespace vek

@@ -26,6 +26,7 @@
 // Not thread-safe: everything runs on the user-interface thread.
 
 #include <vek/dodudu/calibration.h>
+#include <vek/dodudu/export.h>
 #include <vek/dodudu/landmark_list.h>
 #include <vek/platform/bitmap.h>
 #include <vek/platform/control.h>
@@ -83,39 +84,91 @@ using TOnDrawMapDataEvent = std::function<void(TObject* Sender, TCanvas* MapCanv
 /// for 0 (automatic) the smallest power of ten, 10^k with k >= 0, at which Extent × 10^k reaches
 /// 1 (0.35 → 10, 12 → 1). An automatic spacing over an extent of 0 or a non-finite one gives 0:
 /// no lines of that direction.
-double GraticuleLinesPerDegree(double GratLineDist, double Extent);
+VEK_DODUDU_EXPORT double GraticuleLinesPerDegree(double GratLineDist, double Extent);
 
 /// The label of an empty map's graticule line at Value degrees spaced Spacing degrees apart:
 /// " " + |Value| in degrees (with minutes when Spacing is not whole, with seconds when it is at
 /// most 0.06) + " N " / " S " (Latitude) or " E " / " W ". Raises EVEKError for a non-finite Value.
-std::string EmptyMapLabel(double Value, double Spacing, bool Latitude);
+VEK_DODUDU_EXPORT std::string EmptyMapLabel(double Value, double Spacing, bool Latitude);
 
 /// The map control.
 ///
 /// Published properties are also Qt properties of the same names (colours as QColor there),
 /// so style sheets (`qproperty-ColorBackGnd: #c0c0c0`) and generic code see them as they see
 /// any widget's.
-class TDodUdu : public TCustomControl {
+class VEK_DODUDU_EXPORT TDodUdu : public TCustomControl {
   Q_OBJECT
   Q_PROPERTY(bool AllowPan READ AllowPan WRITE SetAllowPan)
   Q_PROPERTY(bool AntiAlias READ AntiAlias WRITE SetAntiAlias)
   Q_PROPERTY(double CacheMagLimit READ CacheMagLimit WRITE SetCacheMagLimit)
-  Q_PROPERTY(vek::TCalibModel CalibModel READ CalibModel WRITE SetCalibModel)
+  Q_PROPERTY(QtCalibModel CalibModel READ QCalibModel WRITE SetQCalibModel)
   Q_PROPERTY(QColor ColorBackGnd READ QColorBackGnd WRITE SetQColorBackGnd)
   Q_PROPERTY(QColor ColorFrame READ QColorFrame WRITE SetQColorFrame)
   Q_PROPERTY(QColor ColorGraticule READ QColorGraticule WRITE SetQColorGraticule)
   Q_PROPERTY(QColor ColorCalibPoints READ QColorCalibPoints WRITE SetQColorCalibPoints)
   Q_PROPERTY(bool ConfinePanToMapImage READ ConfinePanToMapImage WRITE SetConfinePanToMapImage)
   Q_PROPERTY(QString EmptyMsg READ QEmptyMsg WRITE SetQEmptyMsg)
-  Q_PROPERTY(vek::TFrameStyle FrameStyle READ FrameStyle WRITE SetFrameStyle)
+  Q_PROPERTY(QtFrameStyle FrameStyle READ QFrameStyle WRITE SetQFrameStyle)
   Q_PROPERTY(double GratLineDist READ GratLineDist WRITE SetGratLineDist)
   Q_PROPERTY(int UTMGridDist READ UTMGridDist WRITE SetUTMGridDist)
   Q_PROPERTY(int UTMZone READ UTMZone WRITE SetUTMZone)
-  Q_PROPERTY(vek::THemisphere UTMHemisphere READ UTMHemisphere WRITE SetUTMHemisphere)
-  Q_PROPERTY(vek::TMouseActMode MouseAction READ MouseAction WRITE SetMouseAction)
+  Q_PROPERTY(QtHemisphere UTMHemisphere READ QUTMHemisphere WRITE SetQUTMHemisphere)
+  Q_PROPERTY(QtMouseActMode MouseAction READ QMouseAction WRITE SetQMouseAction)
   Q_PROPERTY(QColor MouseTraceColor READ QMouseTraceColor WRITE SetQMouseTraceColor)
   Q_PROPERTY(bool MouseTraceInvert READ MouseTraceInvert WRITE SetMouseTraceInvert)
-  Q_PROPERTY(vek::TShowGrat ShowGraticule READ ShowGraticule WRITE SetShowGraticule)
+  Q_PROPERTY(QtShowGrat ShowGraticule READ QShowGraticule WRITE SetQShowGraticule)
+
+ public:
+  /// The enumerated properties as Qt's meta-object system sees them, value for value the library's
+  /// enumerations, so that property editors (Qt Designer's among them) offer their names and
+  /// QObject::property()/setProperty() carry them. C++ code uses the library's types.
+  enum class QtCalibModel : std::uint8_t {
+    cmParabolicIp = std::uint8_t(TCalibModel::cmParabolicIp),
+    cmBiquadraticPn = std::uint8_t(TCalibModel::cmBiquadraticPn),
+    cmConicConformal = std::uint8_t(TCalibModel::cmConicConformal),
+    cmMillerCylindrical = std::uint8_t(TCalibModel::cmMillerCylindrical),
+    cmEquiRect = std::uint8_t(TCalibModel::cmEquiRect),
+    cmUTM = std::uint8_t(TCalibModel::cmUTM),
+    cmUndefined = std::uint8_t(TCalibModel::cmUndefined),
+  };
+  Q_ENUM(QtCalibModel)
+  /// See QtCalibModel.
+  enum class QtFrameStyle : std::uint8_t {
+    fsNone = std::uint8_t(TFrameStyle::fsNone),
+    fsLowered = std::uint8_t(TFrameStyle::fsLowered),
+    fsRaised = std::uint8_t(TFrameStyle::fsRaised),
+    fsFlat = std::uint8_t(TFrameStyle::fsFlat),
+  };
+  Q_ENUM(QtFrameStyle)
+  /// See QtCalibModel.
+  enum class QtHemisphere : std::uint8_t {
+    hemiNorth = std::uint8_t(THemisphere::hemiNorth),
+    hemiSouth = std::uint8_t(THemisphere::hemiSouth),
+  };
+  Q_ENUM(QtHemisphere)
+  /// See QtCalibModel; the reserved values of TMouseActMode have no name here.
+  enum class QtMouseActMode : std::uint8_t {
+    mamNone = std::uint8_t(TMouseActMode::mamNone),
+    mamPan = std::uint8_t(TMouseActMode::mamPan),
+    mamPanHoriz = std::uint8_t(TMouseActMode::mamPanHoriz),
+    mamPanVert = std::uint8_t(TMouseActMode::mamPanVert),
+    mamRubberBand = std::uint8_t(TMouseActMode::mamRubberBand),
+    mamZoomWindow = std::uint8_t(TMouseActMode::mamZoomWindow),
+    mamZoomDrag = std::uint8_t(TMouseActMode::mamZoomDrag),
+    mamSelectRect = std::uint8_t(TMouseActMode::mamSelectRect),
+    mamDrawTrace = std::uint8_t(TMouseActMode::mamDrawTrace),
+  };
+  Q_ENUM(QtMouseActMode)
+  /// See QtCalibModel.
+  enum class QtShowGrat : std::uint8_t {
+    sgNone = std::uint8_t(TShowGrat::sgNone),
+    sgPoints = std::uint8_t(TShowGrat::sgPoints),
+    sgLines = std::uint8_t(TShowGrat::sgLines),
+    sgPointsAndLines = std::uint8_t(TShowGrat::sgPointsAndLines),
+    sgUTMGrid = std::uint8_t(TShowGrat::sgUTMGrid),
+    sgPointsAndUTMGrid = std::uint8_t(TShowGrat::sgPointsAndUTMGrid),
+  };
+  Q_ENUM(QtShowGrat)
 
  public:
   /// Most pixels (width × height) of a map image taken in through MapImgFile or MapBitmap.
@@ -131,6 +184,8 @@ class TDodUdu : public TCustomControl {
   /// "DodUdu: empty", MouseAction mamPan, the zoom ring holding (0, 0, 1.0) in slot 1, model
   /// cmUndefined, an empty landmark list (capacity 1000, every class visible, threshold 20000).
   explicit TDodUdu(TComponent* AOwner = nullptr, QWidget* Parent = nullptr);
+  /// A control without owner inside Parent: the constructor that forms made in Qt Designer call.
+  explicit TDodUdu(QWidget* Parent) : TDodUdu(nullptr, Parent) {}
   ~TDodUdu() override;
 
   /// Copies the state of another TDodUdu: the off-screen picture and image cache, landmarks,
@@ -701,6 +756,16 @@ class TDodUdu : public TCustomControl {
   void SetQMouseTraceColor(const QColor& c);
   QString QEmptyMsg() const;
   void SetQEmptyMsg(const QString& s);
+  QtCalibModel QCalibModel() const;
+  void SetQCalibModel(QtCalibModel m);
+  QtFrameStyle QFrameStyle() const;
+  void SetQFrameStyle(QtFrameStyle f);
+  QtHemisphere QUTMHemisphere() const;
+  void SetQUTMHemisphere(QtHemisphere h);
+  QtMouseActMode QMouseAction() const;
+  void SetQMouseAction(QtMouseActMode m);
+  QtShowGrat QShowGraticule() const;
+  void SetQShowGraticule(QtShowGrat g);
 
   // Images.
   std::unique_ptr<TBitmap> GrafBmp;    // the map image

@@ -3,6 +3,7 @@
 // call it too, e.g. to show a symbol in a list). The names of the kinds (LMTypeNames) and the
 // default symbol (DefaultSymbolRecord) are in <vek/dodudu/landmark_records.h>.
 
+#include <vek/dodudu/export.h>
 #include <vek/dodudu/landmark_records.h>
 #include <vek/platform/canvas.h>
 
@@ -21,15 +22,16 @@ namespace vek {
 /// brush clear); the pen mode, width and style are used as the canvas holds them. Sizes and
 /// lengths of any magnitude are safe: coordinates beyond ±2^30 are clamped (the drawing is
 /// clipped to the canvas anyway).
-void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, std::int32_t X, std::int32_t Y, TLandMarkElement Element,
-                                TColor ColorFG, TColor ColorBG, std::int32_t Size, std::int32_t Direction,
-                                std::int32_t Length, bool Transparent);
+VEK_DODUDU_EXPORT void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, std::int32_t X, std::int32_t Y,
+                                                  TLandMarkElement Element, TColor ColorFG, TColor ColorBG,
+                                                  std::int32_t Size, std::int32_t Direction, std::int32_t Length,
+                                                  bool Transparent);
 
 /// Draws a landmark's caption for the landmark at pixel P: the text in Caption's font, colour
 /// and background (none when Transparent), turned by Caption.Direction degrees counter-clockwise,
 /// placed by the alignments (HAlignment left/right/centre puts the text's start, end or middle
 /// at the point; VAlignment ordinal 0/1/2 its top, middle or bottom) and shifted by dx, dy. The
 /// canvas keeps the caption's brush and font (its rotation back at 0).
-void DrawLandMarkCaption(TCanvas& Canvas, TPoint P, const TLMTextProperties& Caption);
+VEK_DODUDU_EXPORT void DrawLandMarkCaption(TCanvas& Canvas, TPoint P, const TLMTextProperties& Caption);
 
 }  // namespace vek
