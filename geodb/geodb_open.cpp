@@ -21,8 +21,8 @@ constexpr std::int32_t kCheckLockTimeoutMs = 10000;
 // Creates an empty file when none exists under the name (an existing file that cannot be opened
 // is left alone, so that the following read reports why). Returns whether it was created.
 bool CreateIfMissing(const std::string& name) {
-  if (FileExistsResolved(name)) return false;
-  TFileStream created(name, TFileMode::fmCreate);
+  if (gdb::Exists(name)) return false;
+  TFileStream created(name, TFileMode::fmCreate, TNameLookup::asResolved);
   return true;
 }
 
@@ -40,7 +40,7 @@ std::int64_t ReadHeader(TFileStream& file, TgdbSystemData& header, const TgdbSys
 void WriteHeaderTo(const std::string& name, const TgdbSystemData& header) {
   std::uint8_t bytes[gdbSystemDataSize];
   EncodeSystemData(header, bytes);
-  TFileStream file(name, TFileMode::fmOpenReadWrite);
+  TFileStream file(name, TFileMode::fmOpenReadWrite, TNameLookup::asResolved);
   file.WriteBuffer(bytes, gdbSystemDataSize);
   file.Flush();
 }
@@ -48,17 +48,17 @@ void WriteHeaderTo(const std::string& name, const TgdbSystemData& header) {
 // Reads the five indexes and the item file (whichever exist; a missing one reads as empty).
 void ReadIndexAndItemFiles(const gdb::TFileNames& names, gdb::TContents& c) {
   for (std::size_t i : {1, 2, 3, 4, 0}) {
-    if (!FileExistsResolved(names.ix[i])) continue;
+    if (!gdb::Exists(names.ix[i])) continue;
     if (i == 0)
       c.ix0 = gdb::ReadItemIdIndexFile(names.ix[i], c.ixTrailingBytes[i]);
     else
       c.ixLL[i - 1] = gdb::ReadLLIndexFile(names.ix[i], c.ixTrailingBytes[i]);
   }
-  if (FileExistsResolved(names.gds)) c.items = gdb::ReadItemFile(names.gds, c.itemTrailingBytes);
+  if (gdb::Exists(names.gds)) c.items = gdb::ReadItemFile(names.gds, c.itemTrailingBytes);
 }
 
 void ReadDataFile(const std::string& name, gdb::TContents& c) {
-  TFileStream data(name, TFileMode::fmOpenRead);
+  TFileStream data(name, TFileMode::fmOpenRead, TNameLookup::asResolved);
   c.headerBytes = ReadHeader(data, c.header, c.header);
   c.dataFileSize = data.Size();
 }
@@ -68,8 +68,8 @@ void ReadDataFile(const std::string& name, gdb::TContents& c) {
 gdb::TFileNames CommittedFiles(const gdb::TFileNames& names) {
   gdb::TFileNames from = names;
   if (!gdb::GcCommitPending(names)) return from;
-  if (std::filesystem::exists(gdb::GcTempName(names.gds))) from.gds = gdb::GcTempName(names.gds);
-  if (std::filesystem::exists(gdb::GcTempName(names.gdd))) from.gdd = gdb::GcTempName(names.gdd);
+  if (gdb::Exists(gdb::GcTempName(names.gds))) from.gds = gdb::GcTempName(names.gds);
+  if (gdb::Exists(gdb::GcTempName(names.gdd))) from.gdd = gdb::GcTempName(names.gdd);
   return from;
 }
 
@@ -91,7 +91,7 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
       l.findings.push_back(gc);
       l.wroteFiles = true;
     }
-    if (FileExistsResolved(names.journal)) {
+    if (gdb::Exists(names.journal)) {
       l.findings.push_back(FinishRecordChange(names));
       l.wroteFiles = true;
     }
@@ -114,12 +114,12 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
         l.findings.push_back("garbage collection: interrupted after it committed; its new files are read");
     }
     for (const std::string& name : {from.gds, from.ix[0], from.ix[1], from.ix[2], from.ix[3], from.ix[4]})
-      if (!FileExistsResolved(name)) {
+      if (!gdb::Exists(name)) {
         l.findings.push_back("file " + name + " is missing; read as empty");
         l.filesNeedRepair = true;
       }
     ReadIndexAndItemFiles(from, c);
-    if (FileExistsResolved(names.journal)) {
+    if (gdb::Exists(names.journal)) {
       const std::optional<TRecordChange> change = ReadRecordChange(names.journal);
       const std::int64_t itemBytes = static_cast<std::int64_t>(c.items.size()) * gdbDataSize + c.itemTrailingBytes;
       if (change && RecordChangeFits(*change, itemBytes)) {
@@ -129,7 +129,7 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
                              " was finished in memory only");
       }
     }
-    if (!readOnly && !FileExistsResolved(from.gdd)) {
+    if (!readOnly && !gdb::Exists(from.gdd)) {
       l.filesNeedRepair = true;  // to be created under the exclusive lock
       return l;
     }
@@ -145,7 +145,7 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
   }
   l.wroteFiles |= ex.Changed();
   if (ex.incompleteRecordCut || ex.interruptedDeletionFinished) {
-    TFileStream items(names.gds, TFileMode::fmOpenReadWrite);
+    TFileStream items(names.gds, TFileMode::fmOpenReadWrite, TNameLookup::asResolved);
     items.SetSize(static_cast<std::int64_t>(c.items.size()) * gdbDataSize);
   }
   if (ex.headerCompleted || ex.highestIdRaised) WriteHeaderTo(names.gdd, c.header);
@@ -195,9 +195,9 @@ void TGeoDB::CloseDatabase() {
 }
 
 void TGeoDB::OpenDatabase(const std::string& Name) {
-  const gdb::TFileNames names = gdb::FileNames(Name);
+  const gdb::TFileNames names = gdb::ResolvedFileNames(Name);
   auto lock = std::make_unique<gdb::TDatabaseLock>();
-  lock->Open(ResolveFileName(names.lock), !FReadOnly);
+  lock->Open(names.lock, !FReadOnly);
   bool exclusive = FLazyWrite && !FReadOnly;
   for (;;) {
     if (!lock->Acquire(exclusive, FLockTimeout)) RaiseInUse(this->Name(), "SetGDBName");
@@ -210,6 +210,7 @@ void TGeoDB::OpenDatabase(const std::string& Name) {
     Install(std::move(loaded));
     break;
   }
+  FGivenNameGDS = gdb::FileNames(Name).gds;
   FLock = std::move(lock);
   FSeenChangeCount = FLock->ChangeCount();
   if (!FLazyWrite) FLock->Release();
@@ -256,7 +257,7 @@ TGeoDB::TAccess::TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int
       const bool follow = Entry != nullptr && *Entry >= 1 && *Entry <= Db.NumEntries();
       const std::int32_t id = follow ? Db.FSumData[static_cast<std::size_t>(*Entry - 1)].ItemId : 0;
       Db.ReleaseHeldFiles();
-      Db.Install(gdb::LoadDatabase(gdb::FileNames(Db.FNameGDS), Write, Db.FReadOnly, Db.FSystemData));
+      Db.Install(gdb::LoadDatabase(gdb::ResolvedFileNames(Db.FGivenNameGDS), Write, Db.FReadOnly, Db.FSystemData));
       if (follow && (*Entry = Db.SearchForItemID(id)) == 0)
         throw EVEKGeoDBError(
             ComponentMessage(Db.Name(), std::string(Operation) + ": the item was deleted by another process."));
@@ -279,22 +280,22 @@ TgdbSystemData ReadSystemInformation(const std::string& FName) {
 }
 
 std::vector<std::string> CheckDatabaseFiles(const std::string& FName) {
-  const gdb::TFileNames names = gdb::FileNames(FName);
+  const gdb::TFileNames names = gdb::ResolvedFileNames(FName);
   gdb::TDatabaseLock lock;
-  lock.Open(ResolveFileName(names.lock), false);
+  lock.Open(names.lock, false);
   if (!lock.Acquire(false, kCheckLockTimeoutMs))
     throw EVEKGeoDBError("CheckDatabaseFiles: database is in use by another process.");
   std::vector<std::string> findings;
   if (gdb::GcCommitPending(names))
     findings.push_back("garbage collection: interrupted after it committed (finished at the next open)");
-  if (FileExistsResolved(names.journal))
+  if (gdb::Exists(names.journal))
     findings.push_back("item file: a change of a record in place was interrupted (finished at the next open)");
   for (std::size_t i = 0; i < 5; ++i)
-    if (!FileExistsResolved(names.ix[i])) findings.push_back("index file " + names.ix[i] + " is missing");
-  if (!FileExistsResolved(names.gds)) findings.push_back("item file " + names.gds + " is missing");
+    if (!gdb::Exists(names.ix[i])) findings.push_back("index file " + names.ix[i] + " is missing");
+  if (!gdb::Exists(names.gds)) findings.push_back("item file " + names.gds + " is missing");
   gdb::TContents c;
   ReadIndexAndItemFiles(names, c);
-  if (FileExistsResolved(names.gdd)) {
+  if (gdb::Exists(names.gdd)) {
     ReadDataFile(names.gdd, c);
   } else {
     findings.push_back("data file " + names.gdd + " is missing");

@@ -2,16 +2,13 @@
 
 #include <vek/support/ascii.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace vek {
-namespace fs = std::filesystem;
-
 namespace {
 
 std::size_t LastSeparator(std::string_view name) {
@@ -49,22 +46,32 @@ std::string Join(const std::string& base, std::string_view component) {
   return out;
 }
 
-// The entry of folder dir matching component without regard to ASCII case; the first in byte
-// order; only folders when wantDir. Empty when there is none.
-std::string FindNoCase(const std::string& dir, std::string_view component, bool wantDir) {
-  std::error_code ec;
-  fs::directory_iterator it(dir.empty() ? std::string(".") : dir, ec);
-  if (ec) return {};
-  std::vector<std::string> candidates;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::string entry = it->path().filename().string();
-    if (SameTextAscii(entry, component)) candidates.push_back(std::move(entry));
+// The names in folder dir ("" for the current folder) in byte order, only those equal to like
+// without regard to ASCII case when like is given; empty when the folder cannot be listed.
+std::vector<std::string> SortedListing(const std::string& dir, std::string_view like = {}) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return names;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name(e->d_name);
+    if (name != "." && name != ".." && (like.empty() || SameTextAscii(name, like))) names.emplace_back(name);
   }
-  std::sort(candidates.begin(), candidates.end());
-  for (const std::string& c : candidates)
-    if (!wantDir || IsDirectory(Join(dir, c))) return c;
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The entry of the listing of folder dir matching component without regard to ASCII case; the
+// first in byte order; only folders when wantDir. Empty when there is none.
+std::string FirstNoCaseMatch(const std::vector<std::string>& listing, const std::string& dir,
+                             std::string_view component, bool wantDir) {
+  for (const std::string& entry : listing)
+    if (SameTextAscii(entry, component) && (!wantDir || IsDirectory(Join(dir, entry)))) return entry;
   return {};
+}
+
+std::string FindNoCase(const std::string& dir, std::string_view component, bool wantDir) {
+  return FirstNoCaseMatch(SortedListing(dir, component), dir, component, wantDir);
 }
 
 }  // namespace
@@ -156,6 +163,40 @@ std::string ResolveFileName(std::string_view name) {
     }
     if (last) return exact;  // the folder exists: keep the last component as given
     return n;
+  }
+  return resolved;
+}
+
+std::vector<std::string> ResolveFileNames(const std::vector<std::string>& names) {
+  std::vector<std::string> resolved;
+  resolved.reserve(names.size());
+  std::string listedFolder;
+  std::vector<std::string> listing;
+  bool listed = false;
+  for (const std::string& name : names) {
+    std::string n = ToSlashes(name);
+    if (n.empty() || Exists(n)) {
+      resolved.push_back(std::move(n));
+      continue;
+    }
+    const std::size_t slash = n.rfind('/');
+    if (slash != std::string::npos && slash + 1 == n.size()) {  // a folder's name
+      resolved.push_back(ResolveFileName(n));
+      continue;
+    }
+    std::string folder = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : n.substr(0, slash);
+    if (!listed || folder != listedFolder) {
+      if (!folder.empty() && !IsDirectory(folder)) {  // a folder spelt otherwise: the full walk
+        resolved.push_back(ResolveFileName(n));
+        continue;
+      }
+      listing = SortedListing(folder);
+      listedFolder = std::move(folder);
+      listed = true;
+    }
+    const std::string leaf = slash == std::string::npos ? n : n.substr(slash + 1);
+    const std::string match = FirstNoCaseMatch(listing, listedFolder, leaf, false);
+    resolved.push_back(match.empty() ? std::move(n) : listedFolder.empty() ? match : Join(listedFolder, match));
   }
   return resolved;
 }

@@ -157,7 +157,8 @@ void TMemoryStream::SaveToFile(std::string_view fileName) const {
 
 // ---- TFileStream ----
 
-TFileStream::TFileStream(std::string_view fileName, TFileMode mode) : FFileName(ResolveFileName(fileName)) {
+TFileStream::TFileStream(std::string_view fileName, TFileMode mode, TNameLookup lookup)
+    : FFileName(lookup == TNameLookup::resolve ? ResolveFileName(fileName) : std::string(fileName)) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case TFileMode::fmCreate:
@@ -245,7 +246,9 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
       continue;
     }
     if (FPosition >= FFileSize) break;
-    const bool direct = count >= static_cast<std::int64_t>(kBufferSize);
+    // Straight into the caller's memory when the buffer would not hold it all, or when it takes
+    // the rest of the file (a small file read whole costs no buffer then).
+    const bool direct = count >= static_cast<std::int64_t>(kBufferSize) || FPosition + count >= FFileSize;
     std::uint8_t* dest = direct ? out : Buffer();
     const std::size_t want = direct ? static_cast<std::size_t>(count) : kBufferSize;
     ssize_t n = 0;

@@ -52,12 +52,15 @@
 //   of bounds, and never overwritten: a new payload goes after the farthest byte any record refers
 //   to. SetAsideDamagedEntries moves them into a side file.
 //
-// Files held open: with LazyWrite false every operation opens and closes the files it needs. With
-// LazyWrite true the item and data files stay open between calls (every operation still writes
-// its bytes through to the files before it returns); they are closed when LazyWrite becomes false,
-// when the database is closed or changed, by GarbageCollection and by the destructor. Two
-// components of one process exclude each other like two processes: a component that holds the
-// lock in a LazyWrite run makes the other wait.
+// Files held open: the names of the database's files are resolved once when it is opened (and
+// again when it is read again after another process wrote). The item and data files are opened
+// by the first operation that needs them and stay open between calls (every operation still
+// writes its bytes through to the files before it returns, and the lock file's change count
+// tells when another process may have replaced them); they are closed when the database is
+// closed, changed or read again, after a failed write, by GarbageCollection and by the destructor.
+// The lock file stays open while the database is. Two components of one process exclude each
+// other like two processes: a component that holds the lock in a LazyWrite run makes the other
+// wait.
 //
 // Progress: the long operations call OnPercentDone(this, percent) when a handler is assigned and
 // OnPercDoneEnabled is true. A handler must not use the component itself.
@@ -438,11 +441,10 @@ class TGeoDB : public TComponent {
   void CloseDatabase();
   void WriteHeader(const char* Operation);
 
-  // Files: held open between calls while LazyWrite is true.
+  // Files: held open between calls (see above).
   TFileStream& ItemFile();
   TFileStream& DataFile();
-  TFileStream& DataFileForReading(std::unique_ptr<TFileStream>& own);
-  void EndFileUse();
+  TFileStream& DataFileForReading();
   void ReleaseHeldFiles();
   void ChangeItemFile(const gdb::TRecordChange& Change);
 
@@ -470,6 +472,8 @@ class TGeoDB : public TComponent {
   std::int32_t BlobStreamSize(const char* Operation, TMemoryStream& Data) const;
   [[noreturn]] void RaiseDamaged(const char* Operation, const char* What) const;
 
+  std::string FGivenNameGDS;  // the item file's name as given (not resolved)
+  // The files' names as resolved when the database was (last) read.
   std::string FNameGDS;
   std::string FNameGDD;
   std::array<std::string, 5> FNameIX;

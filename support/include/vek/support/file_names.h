@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vek {
 
@@ -56,6 +57,11 @@ std::string ToSlashes(std::string_view name);
 /// The result always uses '/' separators; an empty name gives "". Never raises (file-system
 /// errors while listing a folder count as "no match").
 std::string ResolveFileName(std::string_view name);
+
+/// ResolveFileName of each name, in order. The names that do not exist as written and share a
+/// folder cost one listing of that folder together (ResolveFileName lists it for each): for the
+/// several files of one document.
+std::vector<std::string> ResolveFileNames(const std::vector<std::string>& names);
 
 /// Whether ResolveFileName(name) names something that exists.
 bool FileExistsResolved(std::string_view name);

@@ -116,16 +116,22 @@ enum class TFileMode : std::uint8_t {
   fmOpenReadWrite = 2  ///< open an existing file for reading and writing
 };
 
+/// How a TFileStream finds its file from the name it is given.
+enum class TNameLookup : std::uint8_t {
+  resolve,    ///< the name is resolved with ResolveFileName
+  asResolved  ///< the name is a result of ResolveFileName: used as it is
+};
+
 /// A stream over a file, buffered so that many small reads or writes cost no system call each.
 /// Write errors found while flushing the buffer in the destructor are lost: call Flush() before
 /// destruction where they matter. The file is used exclusively: another writer of the same file
 /// while the stream is open is not seen.
 class TFileStream : public TStream {
  public:
-  /// Opens fileName (resolved with ResolveFileName) in mode. Raises
-  /// std::filesystem::filesystem_error (with the path and the system's error code) when it
-  /// cannot be opened or is a folder.
-  TFileStream(std::string_view fileName, TFileMode mode);
+  /// Opens fileName (resolved with ResolveFileName, unless lookup is asResolved: a name that
+  /// ResolveFileName gave already) in mode. Raises std::filesystem::filesystem_error (with the
+  /// path and the system's error code) when it cannot be opened or is a folder.
+  TFileStream(std::string_view fileName, TFileMode mode, TNameLookup lookup = TNameLookup::resolve);
   ~TFileStream() override;
 
   // TStream's operations, as documented there, and:
@@ -143,6 +149,8 @@ class TFileStream : public TStream {
 
   /// The name of the file as opened (after ResolveFileName).
   const std::string& FileName() const { return FFileName; }
+  /// Whether the stream was opened for writing (not fmOpenRead).
+  bool Writable() const { return FWritable; }
 
  private:
   [[noreturn]] void RaiseError(const char* what, int err) const;
