@@ -17,12 +17,14 @@
 #include <vek/geodb/geodb.h>
 #include <vek/support/errors.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,9 +58,20 @@ const std::filesystem::path& Folder() {
   return *folder;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  Check(fd >= 0);
+  Check(size == 0 || ::write(fd, data, size) == static_cast<ssize_t>(size));  // a tmpfs write is whole
+  ::close(fd);
+}
+
+// Removes what the previous input left in the folder (the folder holds files only).
+void EmptyFolder(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  Check(dir != nullptr);
+  while (const dirent* e = ::readdir(dir))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) ::unlinkat(::dirfd(dir), e->d_name, 0);
+  ::closedir(dir);
 }
 
 // The costly steps an input asks for (bits 1 to 3 of its last byte).
@@ -68,8 +81,9 @@ struct Steps {
 
 // Lays the input out as the files of the database Folder()/db and reads the steps it asks for.
 std::string MakeDatabase(const std::uint8_t* data, std::size_t size, Steps& steps) {
-  for (const auto& entry : std::filesystem::directory_iterator(Folder())) std::filesystem::remove_all(entry.path());
-  const std::string base = (Folder() / "db").string();
+  static const std::string folder = Folder().string();
+  static const std::string base = folder + "/db";
+  EmptyFolder(folder);
   std::size_t pos = 0;
   for (const char* ext : kFiles) {
     if (size - pos < 2) break;

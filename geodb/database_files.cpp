@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace vek::gdb {
@@ -46,6 +47,16 @@ bool Exists(const std::string& name) {
   return ::lstat(name.c_str(), &st) == 0;
 }
 
+void RenameFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    throw std::filesystem::filesystem_error("cannot rename", from, to, std::error_code(errno, std::generic_category()));
+}
+
+void RemoveFile(const std::string& name) {
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT)
+    throw std::filesystem::filesystem_error("cannot remove", name, std::error_code(errno, std::generic_category()));
+}
+
 TFileNames FileNames(std::string_view name) {
   TFileNames n;
   n.base = StripExtension(name);
@@ -61,12 +72,13 @@ TFileNames FileNames(std::string_view name) {
 
 TFileNames ResolvedFileNames(std::string_view name) {
   TFileNames n = FileNames(name);
-  std::vector<std::string*> fields = {&n.gds, &n.gdd, &n.gcMarker, &n.lock, &n.setAside, &n.journal};
-  for (std::string& ix : n.ix) fields.push_back(&ix);
-  std::vector<std::string> given;
-  for (const std::string* f : fields) given.push_back(*f);
-  std::vector<std::string> resolved = ResolveFileNames(given);
-  for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = std::move(resolved[i]);
+  std::array<std::string*, 11> fields = {&n.gds,   &n.gdd,   &n.gcMarker, &n.lock,  &n.setAside, &n.journal,
+                                         &n.ix[0], &n.ix[1], &n.ix[2],    &n.ix[3], &n.ix[4]};
+  std::vector<std::string> names;
+  names.reserve(fields.size());
+  for (std::string* f : fields) names.push_back(std::move(*f));
+  ResolveFileNames(names);
+  for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = std::move(names[i]);
   n.base = StripExtension(n.gds);
   return n;
 }
@@ -81,7 +93,7 @@ void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8
     file.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
     file.Flush();
   }
-  std::filesystem::rename(temp, target);
+  RenameFile(temp, target);
 }
 
 bool GcCommitPending(const TFileNames& names) { return Exists(names.gcMarker); }
@@ -99,9 +111,9 @@ std::string RecoverInterruptedReplacements(const TFileNames& names) {
   const std::string gdsNew = GcTempName(names.gds), gddNew = GcTempName(names.gdd);
   if (GcCommitPending(names)) {
     // The new files were complete when the marker was made: put the ones still waiting in place.
-    if (Exists(gdsNew)) std::filesystem::rename(gdsNew, names.gds);
-    if (Exists(gddNew)) std::filesystem::rename(gddNew, names.gdd);
-    std::filesystem::remove(names.gcMarker);
+    if (Exists(gdsNew)) RenameFile(gdsNew, names.gds);
+    if (Exists(gddNew)) RenameFile(gddNew, names.gdd);
+    RemoveFile(names.gcMarker);
     return "garbage collection: interrupted after it committed; finished";
   }
   if (Exists(gdsNew) || Exists(gddNew)) {
@@ -175,7 +187,7 @@ std::string FinishRecordChange(const TFileNames& names) {
       finding = "item file: an interrupted change of entry " + std::to_string(change->record + 1) + " was finished";
     }
   }
-  std::filesystem::remove(names.journal);
+  RemoveFile(names.journal);
   return finding;
 }
 

@@ -31,6 +31,10 @@ TFileNames ResolvedFileNames(std::string_view name);
 
 /// Whether a file of that (resolved) name exists: a single system call.
 bool Exists(const std::string& name);
+/// rename(2) and unlink(2) of resolved names, raising std::filesystem::filesystem_error as the
+/// functions of std::filesystem do; RemoveFile does nothing when the file does not exist.
+void RenameFile(const std::string& from, const std::string& to);
+void RemoveFile(const std::string& name);
 
 /// Names of the five indexes for messages.
 inline constexpr std::array<std::string_view, 5> kIndexNames = {"item ID", "LatLow", "LatHigh", "LongLow", "LongHigh"};

@@ -7,7 +7,6 @@
 #include "database_files.h"
 #include "database_lock.h"
 
-#include <filesystem>
 
 namespace vek {
 
@@ -21,7 +20,7 @@ TGeoDB::~TGeoDB() {
   }
 }
 
-std::string TGeoDB::GetGDBName() const { return FNameGDS.empty() ? std::string() : StripExtension(FGivenNameGDS); }
+std::string TGeoDB::GetGDBName() const { return FNameGDS.empty() ? std::string() : StripExtension(FGivenName); }
 
 void TGeoDB::SetLazyWrite(bool Value) {
   if (Value == FLazyWrite) return;
@@ -102,7 +101,7 @@ void TGeoDB::ChangeItemFile(const gdb::TRecordChange& Change) {
   const std::string journal = gdb::FileNames(FNameGDS).journal;
   gdb::WriteRecordChange(journal, Change);
   gdb::ApplyRecordChange(ItemFile(), Change);
-  std::filesystem::remove(journal);
+  gdb::RemoveFile(journal);
 }
 
 void TGeoDB::ReleaseHeldFiles() {

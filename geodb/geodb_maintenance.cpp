@@ -152,9 +152,9 @@ void TGeoDB::GarbageCollection() {
     throw;
   }
   try {
-    std::filesystem::rename(gdsNew, FNameGDS);
-    std::filesystem::rename(gddNew, FNameGDD);
-    std::filesystem::remove(names.gcMarker);
+    gdb::RenameFile(gdsNew, FNameGDS);
+    gdb::RenameFile(gddNew, FNameGDD);
+    gdb::RemoveFile(names.gcMarker);
   } catch (...) {
     CloseDatabase();  // the files on disk are between old and new until the next open finishes them
     throw;

@@ -45,8 +45,8 @@ void WriteHeaderTo(const std::string& name, const TgdbSystemData& header) {
   file.Flush();
 }
 
-// Reads the five indexes and the item file (whichever exist; a missing one reads as empty).
-void ReadIndexAndItemFiles(const gdb::TFileNames& names, gdb::TContents& c) {
+// Reads the five indexes and the item file gds (whichever exist; a missing one reads as empty).
+void ReadIndexAndItemFiles(const gdb::TFileNames& names, const std::string& gds, gdb::TContents& c) {
   for (std::size_t i : {1, 2, 3, 4, 0}) {
     if (!gdb::Exists(names.ix[i])) continue;
     if (i == 0)
@@ -54,7 +54,7 @@ void ReadIndexAndItemFiles(const gdb::TFileNames& names, gdb::TContents& c) {
     else
       c.ixLL[i - 1] = gdb::ReadLLIndexFile(names.ix[i], c.ixTrailingBytes[i]);
   }
-  if (gdb::Exists(names.gds)) c.items = gdb::ReadItemFile(names.gds, c.itemTrailingBytes);
+  if (gdb::Exists(gds)) c.items = gdb::ReadItemFile(gds, c.itemTrailingBytes);
 }
 
 void ReadDataFile(const std::string& name, gdb::TContents& c) {
@@ -63,14 +63,12 @@ void ReadDataFile(const std::string& name, gdb::TContents& c) {
   c.dataFileSize = data.Size();
 }
 
-// The files that hold the database's committed state: after a garbage collection that committed
-// but did not put its new files in place, the new ones.
-gdb::TFileNames CommittedFiles(const gdb::TFileNames& names) {
-  gdb::TFileNames from = names;
-  if (!gdb::GcCommitPending(names)) return from;
-  if (gdb::Exists(gdb::GcTempName(names.gds))) from.gds = gdb::GcTempName(names.gds);
-  if (gdb::Exists(gdb::GcTempName(names.gdd))) from.gdd = gdb::GcTempName(names.gdd);
-  return from;
+// The file that holds the database's committed state of target (the item or the data file):
+// after a garbage collection that committed but did not put its new files in place, the new one.
+std::string CommittedFile(const gdb::TFileNames& names, const std::string& target) {
+  if (!gdb::GcCommitPending(names)) return target;
+  std::string fresh = gdb::GcTempName(target);
+  return gdb::Exists(fresh) ? fresh : target;
 }
 
 [[noreturn]] void RaiseInUse(const std::string& component, const std::string& operation) {
@@ -100,25 +98,25 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
       c.header = TgdbSystemData();
       l.wroteFiles = true;
     }
-    ReadIndexAndItemFiles(names, c);
+    ReadIndexAndItemFiles(names, names.gds, c);
     if (CreateIfMissing(names.gdd)) {
       WriteHeaderTo(names.gdd, c.header);
       l.wroteFiles = true;
     }
     ReadDataFile(names.gdd, c);
   } else {
-    const TFileNames from = CommittedFiles(names);
+    const std::string gds = CommittedFile(names, names.gds), gdd = CommittedFile(names, names.gdd);
     if (ReplacementsLeftOver(names)) {
       l.filesNeedRepair = true;
       if (GcCommitPending(names))
         l.findings.push_back("garbage collection: interrupted after it committed; its new files are read");
     }
-    for (const std::string& name : {from.gds, from.ix[0], from.ix[1], from.ix[2], from.ix[3], from.ix[4]})
-      if (!gdb::Exists(name)) {
-        l.findings.push_back("file " + name + " is missing; read as empty");
+    for (const std::string* name : {&gds, &names.ix[0], &names.ix[1], &names.ix[2], &names.ix[3], &names.ix[4]})
+      if (!gdb::Exists(*name)) {
+        l.findings.push_back("file " + *name + " is missing; read as empty");
         l.filesNeedRepair = true;
       }
-    ReadIndexAndItemFiles(from, c);
+    ReadIndexAndItemFiles(names, gds, c);
     if (gdb::Exists(names.journal)) {
       const std::optional<TRecordChange> change = ReadRecordChange(names.journal);
       const std::int64_t itemBytes = static_cast<std::int64_t>(c.items.size()) * gdbDataSize + c.itemTrailingBytes;
@@ -129,11 +127,11 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
                              " was finished in memory only");
       }
     }
-    if (!readOnly && !gdb::Exists(from.gdd)) {
+    if (!readOnly && !gdb::Exists(gdd)) {
       l.filesNeedRepair = true;  // to be created under the exclusive lock
       return l;
     }
-    ReadDataFile(from.gdd, c);
+    ReadDataFile(gdd, c);
   }
 
   TExamination ex = Examine(c, write ? TRepair::files : TRepair::inMemory);
@@ -198,7 +196,8 @@ void TGeoDB::OpenDatabase(const std::string& Name) {
   const gdb::TFileNames names = gdb::ResolvedFileNames(Name);
   auto lock = std::make_unique<gdb::TDatabaseLock>();
   lock->Open(names.lock, !FReadOnly);
-  bool exclusive = FLazyWrite && !FReadOnly;
+  // Exclusive at once when nobody holds the lock: a repair is written in the pass that read.
+  bool exclusive = !FReadOnly && (FLazyWrite || lock->Acquire(true, 0));
   for (;;) {
     if (!lock->Acquire(exclusive, FLockTimeout)) RaiseInUse(this->Name(), "SetGDBName");
     gdb::TLoadedDatabase loaded = gdb::LoadDatabase(names, exclusive, FReadOnly, FSystemData);
@@ -210,7 +209,7 @@ void TGeoDB::OpenDatabase(const std::string& Name) {
     Install(std::move(loaded));
     break;
   }
-  FGivenNameGDS = gdb::FileNames(Name).gds;
+  FGivenName = Name;
   FLock = std::move(lock);
   FSeenChangeCount = FLock->ChangeCount();
   if (!FLazyWrite) FLock->Release();
@@ -218,9 +217,9 @@ void TGeoDB::OpenDatabase(const std::string& Name) {
 
 void TGeoDB::Install(gdb::TLoadedDatabase&& Loaded) {
   gdb::TContents& c = Loaded.contents;
-  FNameIX = Loaded.names.ix;
-  FNameGDS = Loaded.names.gds;
-  FNameGDD = Loaded.names.gdd;
+  FNameIX = std::move(Loaded.names.ix);
+  FNameGDS = std::move(Loaded.names.gds);
+  FNameGDD = std::move(Loaded.names.gdd);
   FSystemData = c.header;
   FDataEnd = gdb::ReferencedDataEnd(c.items);
   FHighestStoredID = 0;
@@ -257,7 +256,7 @@ TGeoDB::TAccess::TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int
       const bool follow = Entry != nullptr && *Entry >= 1 && *Entry <= Db.NumEntries();
       const std::int32_t id = follow ? Db.FSumData[static_cast<std::size_t>(*Entry - 1)].ItemId : 0;
       Db.ReleaseHeldFiles();
-      Db.Install(gdb::LoadDatabase(gdb::ResolvedFileNames(Db.FGivenNameGDS), Write, Db.FReadOnly, Db.FSystemData));
+      Db.Install(gdb::LoadDatabase(gdb::ResolvedFileNames(Db.FGivenName), Write, Db.FReadOnly, Db.FSystemData));
       if (follow && (*Entry = Db.SearchForItemID(id)) == 0)
         throw EVEKGeoDBError(
             ComponentMessage(Db.Name(), std::string(Operation) + ": the item was deleted by another process."));
@@ -294,7 +293,7 @@ std::vector<std::string> CheckDatabaseFiles(const std::string& FName) {
     if (!gdb::Exists(names.ix[i])) findings.push_back("index file " + names.ix[i] + " is missing");
   if (!gdb::Exists(names.gds)) findings.push_back("item file " + names.gds + " is missing");
   gdb::TContents c;
-  ReadIndexAndItemFiles(names, c);
+  ReadIndexAndItemFiles(names, names.gds, c);
   if (gdb::Exists(names.gdd)) {
     ReadDataFile(names.gdd, c);
   } else {

@@ -167,38 +167,35 @@ std::string ResolveFileName(std::string_view name) {
   return resolved;
 }
 
-std::vector<std::string> ResolveFileNames(const std::vector<std::string>& names) {
-  std::vector<std::string> resolved;
-  resolved.reserve(names.size());
+void ResolveFileNames(std::vector<std::string>& names) {
   std::string listedFolder;
-  std::vector<std::string> listing;
+  std::vector<std::string> listing;  // of listedFolder, in byte order
   bool listed = false;
-  for (const std::string& name : names) {
-    std::string n = ToSlashes(name);
-    if (n.empty() || Exists(n)) {
-      resolved.push_back(std::move(n));
-      continue;
-    }
+  for (std::string& n : names) {
+    std::replace(n.begin(), n.end(), '\\', '/');
     const std::size_t slash = n.rfind('/');
-    if (slash != std::string::npos && slash + 1 == n.size()) {  // a folder's name
-      resolved.push_back(ResolveFileName(n));
+    if (n.empty() || (slash != std::string::npos && slash + 1 == n.size())) {  // a folder's name
+      n = ResolveFileName(n);
       continue;
     }
-    std::string folder = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : n.substr(0, slash);
+    // The listing answers whether the name exists as written too: no system call per name.
+    const std::string_view folder = slash == std::string::npos ? std::string_view()
+                                    : slash == 0                 ? std::string_view("/")
+                                                                 : std::string_view(n).substr(0, slash);
     if (!listed || folder != listedFolder) {
-      if (!folder.empty() && !IsDirectory(folder)) {  // a folder spelt otherwise: the full walk
-        resolved.push_back(ResolveFileName(n));
+      if (!folder.empty() && !IsDirectory(std::string(folder))) {  // missing, or spelt otherwise: the full walk
+        n = ResolveFileName(n);
         continue;
       }
-      listing = SortedListing(folder);
-      listedFolder = std::move(folder);
+      listedFolder = folder;
+      listing = SortedListing(listedFolder);
       listed = true;
     }
-    const std::string leaf = slash == std::string::npos ? n : n.substr(slash + 1);
+    const std::string_view leaf = std::string_view(n).substr(slash + 1);  // (npos + 1 is 0)
+    if (std::binary_search(listing.begin(), listing.end(), leaf)) continue;
     const std::string match = FirstNoCaseMatch(listing, listedFolder, leaf, false);
-    resolved.push_back(match.empty() ? std::move(n) : listedFolder.empty() ? match : Join(listedFolder, match));
+    if (!match.empty()) n = listedFolder.empty() ? match : Join(listedFolder, match);
   }
-  return resolved;
 }
 
 bool FileExistsResolved(std::string_view name) {

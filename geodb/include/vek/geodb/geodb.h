@@ -19,7 +19,9 @@
 //   setting damaged entries aside) holds the lock exclusively while it runs, and with LazyWrite
 //   true the component holds it exclusively from the moment LazyWrite becomes true (or the
 //   database is opened) until it becomes false or the database is closed, so a run of adds costs
-//   one lock. Opening and the operations that read payloads hold it shared. An operation that
+//   one lock. The operations that read payloads hold it shared. Opening holds it exclusively
+//   when nobody holds it (what the files need repaired is then written in the same pass), else
+//   shared, and exclusively only to write a repair (reading the files again). An operation that
 //   finds the lock taken waits up to LockTimeout milliseconds and then raises EVEKGeoDBError
 //   "<operation>: database is in use by another process." and changes nothing. The lock is
 //   advisory: programs that do not take it are not kept out. A process that is killed loses its
@@ -472,7 +474,7 @@ class TGeoDB : public TComponent {
   std::int32_t BlobStreamSize(const char* Operation, TMemoryStream& Data) const;
   [[noreturn]] void RaiseDamaged(const char* Operation, const char* What) const;
 
-  std::string FGivenNameGDS;  // the item file's name as given (not resolved)
+  std::string FGivenName;  // the database's name as given to SetGDBName (not resolved)
   // The files' names as resolved when the database was (last) read.
   std::string FNameGDS;
   std::string FNameGDD;

@@ -58,10 +58,11 @@ std::string ToSlashes(std::string_view name);
 /// errors while listing a folder count as "no match").
 std::string ResolveFileName(std::string_view name);
 
-/// ResolveFileName of each name, in order. The names that do not exist as written and share a
-/// folder cost one listing of that folder together (ResolveFileName lists it for each): for the
-/// several files of one document.
-std::vector<std::string> ResolveFileNames(const std::vector<std::string>& names);
+/// Replaces each name by ResolveFileName(name). The names in one folder that exists as written
+/// cost one listing of that folder together and no further system call (ResolveFileName costs a
+/// call for each name, and a listing for each that does not exist as written): for the several
+/// files of one document.
+void ResolveFileNames(std::vector<std::string>& names);
 
 /// Whether ResolveFileName(name) names something that exists.
 bool FileExistsResolved(std::string_view name);

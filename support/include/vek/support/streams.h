@@ -156,10 +156,13 @@ class TFileStream : public TStream {
   [[noreturn]] void RaiseError(const char* what, int err) const;
   void FlushWrite();
   void WriteAt(std::int64_t offset, const std::uint8_t* data, std::size_t count);
-  // The buffer, allocated (not zeroed) at the first buffered read or write: opening a file to
-  // read a few records, or only its size, costs no 64 KiB allocation and clearing.
-  std::uint8_t* Buffer();
+  // The buffer with room for at least want bytes (kMinBufferSize..kBufferSize), allocated (not
+  // zeroed) at the first buffered read or write and grown on demand; called only when it holds
+  // nothing still needed. A small file, or a file written in a few small pieces, so costs no
+  // 64 KiB allocation and clearing.
+  std::uint8_t* Buffer(std::size_t want);
 
+  static constexpr std::size_t kMinBufferSize = 4 * 1024;
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
   std::string FFileName;
@@ -167,7 +170,8 @@ class TFileStream : public TStream {
   bool FWritable = false;
   std::int64_t FPosition = 0;
   std::int64_t FFileSize = 0;               // size of the file on disk (without pending bytes)
-  std::unique_ptr<std::uint8_t[]> FBuffer;  // kBufferSize bytes once allocated by Buffer()
+  std::unique_ptr<std::uint8_t[]> FBuffer;  // FBufCap bytes once allocated by Buffer()
+  std::size_t FBufCap = 0;
   std::int64_t FBufStart = 0;               // file offset of FBuffer[0]
   std::size_t FBufLen = 0;                  // valid bytes in FBuffer
   bool FDirty = false;                      // FBuffer holds bytes not yet written (else read-ahead)
