@@ -21,11 +21,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -65,12 +66,15 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
   ::close(fd);
 }
 
-// Removes what the previous input left in the folder (the folder holds files only).
-void EmptyFolder(const std::string& folder) {
+// Removes the files of the folder (it holds files only) other than those named in keep.
+void RemoveOtherFiles(const std::string& folder, const std::vector<std::string>& keep) {
   DIR* dir = ::opendir(folder.c_str());
   Check(dir != nullptr);
-  while (const dirent* e = ::readdir(dir))
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) ::unlinkat(::dirfd(dir), e->d_name, 0);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name(e->d_name);
+    if (name != "." && name != ".." && std::find(keep.begin(), keep.end(), name) == keep.end())
+      ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
   ::closedir(dir);
 }
 
@@ -80,10 +84,11 @@ struct Steps {
 };
 
 // Lays the input out as the files of the database Folder()/db and reads the steps it asks for.
+// The files of the previous input that the new one has too are overwritten, not made anew.
 std::string MakeDatabase(const std::uint8_t* data, std::size_t size, Steps& steps) {
   static const std::string folder = Folder().string();
   static const std::string base = folder + "/db";
-  EmptyFolder(folder);
+  std::vector<std::string> written;
   std::size_t pos = 0;
   for (const char* ext : kFiles) {
     if (size - pos < 2) break;
@@ -92,12 +97,17 @@ std::string MakeDatabase(const std::uint8_t* data, std::size_t size, Steps& step
     if (length == 0xFFFF) continue;
     const std::size_t n = std::min(length, size - pos);
     WriteFile(base + ext, data + pos, n);
+    written.push_back(std::string("db") + ext);
     pos += n;
   }
   if (pos < size) {
-    if ((data[pos] & 1) != 0) WriteFile(base + ".vekgc", nullptr, 0);
+    if ((data[pos] & 1) != 0) {
+      WriteFile(base + ".vekgc", nullptr, 0);
+      written.emplace_back("db.vekgc");
+    }
     steps = {(data[pos] & 2) != 0, (data[pos] & 4) != 0, (data[pos] & 8) != 0};
   }
+  RemoveOtherFiles(folder, written);
   return base;
 }
 

@@ -83,6 +83,7 @@ TFileNames ResolvedFileNames(std::string_view name) {
   return n;
 }
 
+// The suffixes are also written out where names of temporary files are built in a reused buffer.
 std::string TempIndexName(const std::string& target) { return target + ".tmp"; }
 std::string GcTempName(const std::string& target) { return target + ".gc"; }
 
@@ -99,15 +100,21 @@ void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8
 bool GcCommitPending(const TFileNames& names) { return Exists(names.gcMarker); }
 
 bool ReplacementsLeftOver(const TFileNames& names) {
-  if (GcCommitPending(names) || Exists(names.journal) || Exists(GcTempName(names.gds)) ||
-      Exists(GcTempName(names.gdd)) || Exists(TempIndexName(names.gds)))
+  std::string temp;  // one buffer for the names of the temporary files
+  const auto tempExists = [&temp](const std::string& target, const char* suffix) {
+    return Exists(temp.assign(target).append(suffix));
+  };
+  if (GcCommitPending(names) || Exists(names.journal) || tempExists(names.gds, ".gc") ||
+      tempExists(names.gdd, ".gc") || tempExists(names.gds, ".tmp"))
     return true;
-  return std::any_of(names.ix.begin(), names.ix.end(), [](const std::string& ix) { return Exists(TempIndexName(ix)); });
+  return std::any_of(names.ix.begin(), names.ix.end(),
+                     [&tempExists](const std::string& ix) { return tempExists(ix, ".tmp"); });
 }
 
 std::string RecoverInterruptedReplacements(const TFileNames& names) {
-  for (const std::string& ix : names.ix) RemoveIfExists(TempIndexName(ix));
-  RemoveIfExists(TempIndexName(names.gds));
+  std::string temp;  // one buffer for the names of the temporary files
+  for (const std::string* target : {&names.ix[0], &names.ix[1], &names.ix[2], &names.ix[3], &names.ix[4], &names.gds})
+    RemoveIfExists(temp.assign(*target).append(".tmp"));
   const std::string gdsNew = GcTempName(names.gds), gddNew = GcTempName(names.gdd);
   if (GcCommitPending(names)) {
     // The new files were complete when the marker was made: put the ones still waiting in place.

@@ -6,6 +6,7 @@
 #include <vek/support/file_names.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -45,16 +46,27 @@ void WriteHeaderTo(const std::string& name, const TgdbSystemData& header) {
   file.Flush();
 }
 
-// Reads the five indexes and the item file gds (whichever exist; a missing one reads as empty).
-void ReadIndexAndItemFiles(const gdb::TFileNames& names, const std::string& gds, gdb::TContents& c) {
+// Which of the index files 0 to 4 and the item file gds (the last) exist.
+using TPresentFiles = std::array<bool, 6>;
+TPresentFiles PresentFiles(const gdb::TFileNames& names, const std::string& gds) {
+  TPresentFiles present{};
+  for (std::size_t i = 0; i < 5; ++i) present[i] = gdb::Exists(names.ix[i]);
+  present[5] = gdb::Exists(gds);
+  return present;
+}
+
+// Reads the five indexes and the item file gds, those that are present (a missing one reads as
+// empty).
+void ReadIndexAndItemFiles(const gdb::TFileNames& names, const std::string& gds, const TPresentFiles& present,
+                           gdb::TContents& c) {
   for (std::size_t i : {1, 2, 3, 4, 0}) {
-    if (!gdb::Exists(names.ix[i])) continue;
+    if (!present[i]) continue;
     if (i == 0)
       c.ix0 = gdb::ReadItemIdIndexFile(names.ix[i], c.ixTrailingBytes[i]);
     else
       c.ixLL[i - 1] = gdb::ReadLLIndexFile(names.ix[i], c.ixTrailingBytes[i]);
   }
-  if (gdb::Exists(gds)) c.items = gdb::ReadItemFile(gds, c.itemTrailingBytes);
+  if (present[5]) c.items = gdb::ReadItemFile(gds, c.itemTrailingBytes);
 }
 
 void ReadDataFile(const std::string& name, gdb::TContents& c) {
@@ -81,7 +93,6 @@ namespace gdb {
 
 TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly, const TgdbSystemData& fallback) {
   TLoadedDatabase l;
-  l.names = names;
   TContents& c = l.contents;
   c.header = fallback;
   if (write) {
@@ -98,7 +109,7 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
       c.header = TgdbSystemData();
       l.wroteFiles = true;
     }
-    ReadIndexAndItemFiles(names, names.gds, c);
+    ReadIndexAndItemFiles(names, names.gds, {true, true, true, true, true, true}, c);  // made above
     if (CreateIfMissing(names.gdd)) {
       WriteHeaderTo(names.gdd, c.header);
       l.wroteFiles = true;
@@ -111,12 +122,13 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
       if (GcCommitPending(names))
         l.findings.push_back("garbage collection: interrupted after it committed; its new files are read");
     }
-    for (const std::string* name : {&gds, &names.ix[0], &names.ix[1], &names.ix[2], &names.ix[3], &names.ix[4]})
-      if (!gdb::Exists(*name)) {
-        l.findings.push_back("file " + *name + " is missing; read as empty");
+    const TPresentFiles present = PresentFiles(names, gds);
+    for (std::size_t i : {5, 0, 1, 2, 3, 4})
+      if (!present[i]) {
+        l.findings.push_back("file " + (i < 5 ? names.ix[i] : gds) + " is missing; read as empty");
         l.filesNeedRepair = true;
       }
-    ReadIndexAndItemFiles(names, gds, c);
+    ReadIndexAndItemFiles(names, gds, present, c);
     if (gdb::Exists(names.journal)) {
       const std::optional<TRecordChange> change = ReadRecordChange(names.journal);
       const std::int64_t itemBytes = static_cast<std::int64_t>(c.items.size()) * gdbDataSize + c.itemTrailingBytes;
@@ -193,7 +205,7 @@ void TGeoDB::CloseDatabase() {
 }
 
 void TGeoDB::OpenDatabase(const std::string& Name) {
-  const gdb::TFileNames names = gdb::ResolvedFileNames(Name);
+  gdb::TFileNames names = gdb::ResolvedFileNames(Name);
   auto lock = std::make_unique<gdb::TDatabaseLock>();
   lock->Open(names.lock, !FReadOnly);
   // Exclusive at once when nobody holds the lock: a repair is written in the pass that read.
@@ -206,7 +218,7 @@ void TGeoDB::OpenDatabase(const std::string& Name) {
       continue;
     }
     if (loaded.wroteFiles || (exclusive && FLazyWrite)) lock->RaiseChangeCount();
-    Install(std::move(loaded));
+    Install(std::move(loaded), std::move(names));
     break;
   }
   FGivenName = Name;
@@ -215,11 +227,11 @@ void TGeoDB::OpenDatabase(const std::string& Name) {
   if (!FLazyWrite) FLock->Release();
 }
 
-void TGeoDB::Install(gdb::TLoadedDatabase&& Loaded) {
+void TGeoDB::Install(gdb::TLoadedDatabase&& Loaded, gdb::TFileNames&& Names) {
   gdb::TContents& c = Loaded.contents;
-  FNameIX = std::move(Loaded.names.ix);
-  FNameGDS = std::move(Loaded.names.gds);
-  FNameGDD = std::move(Loaded.names.gdd);
+  FNameIX = std::move(Names.ix);
+  FNameGDS = std::move(Names.gds);
+  FNameGDD = std::move(Names.gdd);
   FSystemData = c.header;
   FDataEnd = gdb::ReferencedDataEnd(c.items);
   FHighestStoredID = 0;
@@ -256,7 +268,8 @@ TGeoDB::TAccess::TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int
       const bool follow = Entry != nullptr && *Entry >= 1 && *Entry <= Db.NumEntries();
       const std::int32_t id = follow ? Db.FSumData[static_cast<std::size_t>(*Entry - 1)].ItemId : 0;
       Db.ReleaseHeldFiles();
-      Db.Install(gdb::LoadDatabase(gdb::ResolvedFileNames(Db.FGivenName), Write, Db.FReadOnly, Db.FSystemData));
+      gdb::TFileNames names = gdb::ResolvedFileNames(Db.FGivenName);
+      Db.Install(gdb::LoadDatabase(names, Write, Db.FReadOnly, Db.FSystemData), std::move(names));
       if (follow && (*Entry = Db.SearchForItemID(id)) == 0)
         throw EVEKGeoDBError(
             ComponentMessage(Db.Name(), std::string(Operation) + ": the item was deleted by another process."));
@@ -289,11 +302,12 @@ std::vector<std::string> CheckDatabaseFiles(const std::string& FName) {
     findings.push_back("garbage collection: interrupted after it committed (finished at the next open)");
   if (gdb::Exists(names.journal))
     findings.push_back("item file: a change of a record in place was interrupted (finished at the next open)");
+  const TPresentFiles present = PresentFiles(names, names.gds);
   for (std::size_t i = 0; i < 5; ++i)
-    if (!gdb::Exists(names.ix[i])) findings.push_back("index file " + names.ix[i] + " is missing");
-  if (!gdb::Exists(names.gds)) findings.push_back("item file " + names.gds + " is missing");
+    if (!present[i]) findings.push_back("index file " + names.ix[i] + " is missing");
+  if (!present[5]) findings.push_back("item file " + names.gds + " is missing");
   gdb::TContents c;
-  ReadIndexAndItemFiles(names, names.gds, c);
+  ReadIndexAndItemFiles(names, names.gds, present, c);
   if (gdb::Exists(names.gdd)) {
     ReadDataFile(names.gdd, c);
   } else {

@@ -3,7 +3,9 @@
 #include <vek/support/ascii.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -47,16 +49,24 @@ std::string Join(const std::string& base, std::string_view component) {
 }
 
 // The names in folder dir ("" for the current folder) in byte order, only those equal to like
-// without regard to ASCII case when like is given; empty when the folder cannot be listed.
+// without regard to ASCII case when like is given; empty when the folder cannot be listed. Read
+// with getdents64 into a buffer on the stack: opendir would allocate 32 KiB for each listing.
 std::vector<std::string> SortedListing(const std::string& dir, std::string_view like = {}) {
   std::vector<std::string> names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return names;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string_view name(e->d_name);
-    if (name != "." && name != ".." && (like.empty() || SameTextAscii(name, like))) names.emplace_back(name);
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  alignas(dirent64) char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+    if (got <= 0) break;  // the end, or an error: what was read counts
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const std::string_view name(entry->d_name);
+      if (name != "." && name != ".." && (like.empty() || SameTextAscii(name, like))) names.emplace_back(name);
+    }
   }
-  ::closedir(d);
+  ::close(fd);
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -81,6 +81,7 @@
 namespace vek {
 namespace gdb {
 class TDatabaseLock;
+struct TFileNames;
 struct TLoadedDatabase;
 struct TRecordChange;
 }  // namespace gdb
@@ -435,7 +436,7 @@ class TGeoDB : public TComponent {
   };
   void TakeLock(const char* Operation, bool Exclusive);
   void EndLockUse();
-  void Install(gdb::TLoadedDatabase&& Loaded);
+  void Install(gdb::TLoadedDatabase&& Loaded, gdb::TFileNames&& Names);
   void CheckFinite(const char* Operation, const TgdbData& Record, const TgdbPolygon& Polygon) const;
 
   void Progress(std::int32_t Percent);
