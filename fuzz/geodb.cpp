@@ -135,13 +135,16 @@ void Exercise(TGeoDB& db, const std::string& base, const Steps& steps) {
     db.SearchData(db.Data(n).Name, TgdbItem::gitUndefined, 1, 0);
   }
 
-  // Payloads of the first and last entries.
-  for (std::int32_t e : {0, 1, 2, 3, n - 1, n, n + 1}) {
+  // Payloads of the first and last entries (each once: a small database has fewer).
+  std::vector<std::int32_t> entries = {0, 1, 2, 3, n - 1, n, n + 1};
+  std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  std::vector<std::uint8_t> buffer(4096);
+  for (std::int32_t e : entries) {
     try {
       TgdbPolygon points;
       db.RetrievePolygon(e, points);
       TMetaInfo meta;
-      std::vector<std::uint8_t> buffer(4096);
       db.RetrieveBLOB(e, meta, buffer.data(), static_cast<std::int32_t>(buffer.size()));
       TMemoryStream stream;
       db.RetrieveBLOB(e, meta, stream);
