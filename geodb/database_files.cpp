@@ -15,6 +15,8 @@ namespace vek::gdb {
 namespace {
 
 constexpr std::int64_t kReadChunkRecords = 8192;
+constexpr const char* kTempSuffix = ".tmp";  // of a new index or item file
+constexpr const char* kGcSuffix = ".gc";     // of the new files of a garbage collection
 
 // Reads the whole records of a file of fixed-size records, decoding each with decode.
 template <typename Record, typename Decode>
@@ -83,9 +85,8 @@ TFileNames ResolvedFileNames(std::string_view name) {
   return n;
 }
 
-// The suffixes are also written out where names of temporary files are built in a reused buffer.
-std::string TempIndexName(const std::string& target) { return target + ".tmp"; }
-std::string GcTempName(const std::string& target) { return target + ".gc"; }
+std::string TempIndexName(const std::string& target) { return target + kTempSuffix; }
+std::string GcTempName(const std::string& target) { return target + kGcSuffix; }
 
 void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8_t>& bytes) {
   const std::string temp = TempIndexName(target);
@@ -104,17 +105,17 @@ bool ReplacementsLeftOver(const TFileNames& names) {
   const auto tempExists = [&temp](const std::string& target, const char* suffix) {
     return Exists(temp.assign(target).append(suffix));
   };
-  if (GcCommitPending(names) || Exists(names.journal) || tempExists(names.gds, ".gc") ||
-      tempExists(names.gdd, ".gc") || tempExists(names.gds, ".tmp"))
+  if (GcCommitPending(names) || Exists(names.journal) || tempExists(names.gds, kGcSuffix) ||
+      tempExists(names.gdd, kGcSuffix) || tempExists(names.gds, kTempSuffix))
     return true;
   return std::any_of(names.ix.begin(), names.ix.end(),
-                     [&tempExists](const std::string& ix) { return tempExists(ix, ".tmp"); });
+                     [&tempExists](const std::string& ix) { return tempExists(ix, kTempSuffix); });
 }
 
 std::string RecoverInterruptedReplacements(const TFileNames& names) {
   std::string temp;  // one buffer for the names of the temporary files
   for (const std::string* target : {&names.ix[0], &names.ix[1], &names.ix[2], &names.ix[3], &names.ix[4], &names.gds})
-    RemoveIfExists(temp.assign(*target).append(".tmp"));
+    RemoveIfExists(temp.assign(*target).append(kTempSuffix));
   const std::string gdsNew = GcTempName(names.gds), gddNew = GcTempName(names.gdd);
   if (GcCommitPending(names)) {
     // The new files were complete when the marker was made: put the ones still waiting in place.

@@ -7,7 +7,6 @@
 #include "database_files.h"
 #include "database_lock.h"
 
-
 namespace vek {
 
 TGeoDB::TGeoDB(TComponent* AOwner) : TComponent(AOwner) {}
