@@ -17,13 +17,16 @@
 #include <vek/geodb/geodb.h>
 #include <vek/support/errors.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -56,9 +59,23 @@ const std::filesystem::path& Folder() {
   return *folder;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  Check(fd >= 0);
+  Check(size == 0 || ::write(fd, data, size) == static_cast<ssize_t>(size));  // a tmpfs write is whole
+  ::close(fd);
+}
+
+// Removes the files of the folder (it holds files only) other than those named in keep.
+void RemoveOtherFiles(const std::string& folder, const std::vector<std::string>& keep) {
+  DIR* dir = ::opendir(folder.c_str());
+  Check(dir != nullptr);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name(e->d_name);
+    if (name != "." && name != ".." && std::find(keep.begin(), keep.end(), name) == keep.end())
+      ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 // The costly steps an input asks for (bits 1 to 3 of its last byte).
@@ -67,9 +84,11 @@ struct Steps {
 };
 
 // Lays the input out as the files of the database Folder()/db and reads the steps it asks for.
+// The files of the previous input that the new one has too are overwritten, not made anew.
 std::string MakeDatabase(const std::uint8_t* data, std::size_t size, Steps& steps) {
-  for (const auto& entry : std::filesystem::directory_iterator(Folder())) std::filesystem::remove_all(entry.path());
-  const std::string base = (Folder() / "db").string();
+  static const std::string folder = Folder().string();
+  static const std::string base = folder + "/db";
+  std::vector<std::string> written;
   std::size_t pos = 0;
   for (const char* ext : kFiles) {
     if (size - pos < 2) break;
@@ -78,12 +97,17 @@ std::string MakeDatabase(const std::uint8_t* data, std::size_t size, Steps& step
     if (length == 0xFFFF) continue;
     const std::size_t n = std::min(length, size - pos);
     WriteFile(base + ext, data + pos, n);
+    written.push_back(std::string("db") + ext);
     pos += n;
   }
   if (pos < size) {
-    if ((data[pos] & 1) != 0) WriteFile(base + ".vekgc", nullptr, 0);
+    if ((data[pos] & 1) != 0) {
+      WriteFile(base + ".vekgc", nullptr, 0);
+      written.emplace_back("db.vekgc");
+    }
     steps = {(data[pos] & 2) != 0, (data[pos] & 4) != 0, (data[pos] & 8) != 0};
   }
+  RemoveOtherFiles(folder, written);
   return base;
 }
 
@@ -111,13 +135,16 @@ void Exercise(TGeoDB& db, const std::string& base, const Steps& steps) {
     db.SearchData(db.Data(n).Name, TgdbItem::gitUndefined, 1, 0);
   }
 
-  // Payloads of the first and last entries.
-  for (std::int32_t e : {0, 1, 2, 3, n - 1, n, n + 1}) {
+  // Payloads of the first and last entries (each once: a small database has fewer).
+  std::vector<std::int32_t> entries = {0, 1, 2, 3, n - 1, n, n + 1};
+  std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  std::vector<std::uint8_t> buffer(4096);
+  for (std::int32_t e : entries) {
     try {
       TgdbPolygon points;
       db.RetrievePolygon(e, points);
       TMetaInfo meta;
-      std::vector<std::uint8_t> buffer(4096);
       db.RetrieveBLOB(e, meta, buffer.data(), static_cast<std::int32_t>(buffer.size()));
       TMemoryStream stream;
       db.RetrieveBLOB(e, meta, stream);

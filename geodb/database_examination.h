@@ -91,7 +91,6 @@ TExamination Examine(TContents& contents, TRepair repair);
 
 /// A database read from its files and examined, ready to be taken over by a TGeoDB.
 struct TLoadedDatabase {
-  TFileNames names;
   TContents contents;
   std::vector<std::string> findings;
   bool wroteFiles = false;       ///< loading created or repaired files

@@ -4,19 +4,25 @@
 #include <vek/support/file_names.h>
 #include <vek/support/streams.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace vek::gdb {
 namespace {
 
 constexpr std::int64_t kReadChunkRecords = 8192;
+constexpr const char* kTempSuffix = ".tmp";  // of a new index or item file
+constexpr const char* kGcSuffix = ".gc";     // of the new files of a garbage collection
 
 // Reads the whole records of a file of fixed-size records, decoding each with decode.
 template <typename Record, typename Decode>
 std::vector<Record> ReadRecords(const std::string& name, std::int64_t recordSize, std::int64_t& trailingBytes,
                                 Decode decode) {
-  TFileStream file(name, TFileMode::fmOpenRead);
+  TFileStream file(name, TFileMode::fmOpenRead, TNameLookup::asResolved);
   const std::int64_t size = file.Size();
   const std::int64_t count = size / recordSize;
   trailingBytes = size - count * recordSize;
@@ -33,11 +39,25 @@ std::vector<Record> ReadRecords(const std::string& name, std::int64_t recordSize
 }
 
 void RemoveIfExists(const std::string& name) {
-  std::error_code ec;
-  std::filesystem::remove(name, ec);  // a leftover that cannot be removed does no harm
+  ::unlink(name.c_str());  // a leftover that cannot be removed does no harm
 }
 
 }  // namespace
+
+bool Exists(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0;
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    throw std::filesystem::filesystem_error("cannot rename", from, to, std::error_code(errno, std::generic_category()));
+}
+
+void RemoveFile(const std::string& name) {
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT)
+    throw std::filesystem::filesystem_error("cannot remove", name, std::error_code(errno, std::generic_category()));
+}
 
 TFileNames FileNames(std::string_view name) {
   TFileNames n;
@@ -52,42 +72,59 @@ TFileNames FileNames(std::string_view name) {
   return n;
 }
 
-std::string TempIndexName(const std::string& target) { return ResolveFileName(target) + ".tmp"; }
-std::string GcTempName(const std::string& target) { return ResolveFileName(target) + ".gc"; }
+TFileNames ResolvedFileNames(std::string_view name) {
+  TFileNames n = FileNames(name);
+  std::array<std::string*, 11> fields = {&n.gds,   &n.gdd,   &n.gcMarker, &n.lock,  &n.setAside, &n.journal,
+                                         &n.ix[0], &n.ix[1], &n.ix[2],    &n.ix[3], &n.ix[4]};
+  std::vector<std::string> names;
+  names.reserve(fields.size());
+  for (std::string* f : fields) names.push_back(std::move(*f));
+  ResolveFileNames(names);
+  for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = std::move(names[i]);
+  n.base = StripExtension(n.gds);
+  return n;
+}
+
+std::string TempIndexName(const std::string& target) { return target + kTempSuffix; }
+std::string GcTempName(const std::string& target) { return target + kGcSuffix; }
 
 void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8_t>& bytes) {
-  const std::string resolved = ResolveFileName(target);
-  const std::string temp = resolved + ".tmp";
+  const std::string temp = TempIndexName(target);
   {
-    TFileStream file(temp, TFileMode::fmCreate);
+    TFileStream file(temp, TFileMode::fmCreate, TNameLookup::asResolved);
     file.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
     file.Flush();
   }
-  std::filesystem::rename(temp, resolved);
+  RenameFile(temp, target);
 }
 
-bool GcCommitPending(const TFileNames& names) { return FileExistsResolved(names.gcMarker); }
+bool GcCommitPending(const TFileNames& names) { return Exists(names.gcMarker); }
 
 bool ReplacementsLeftOver(const TFileNames& names) {
-  if (GcCommitPending(names) || FileExistsResolved(names.journal) || std::filesystem::exists(GcTempName(names.gds)) ||
-      std::filesystem::exists(GcTempName(names.gdd)) || std::filesystem::exists(TempIndexName(names.gds)))
+  std::string temp;  // one buffer for the names of the temporary files
+  const auto tempExists = [&temp](const std::string& target, const char* suffix) {
+    return Exists(temp.assign(target).append(suffix));
+  };
+  if (GcCommitPending(names) || Exists(names.journal) || tempExists(names.gds, kGcSuffix) ||
+      tempExists(names.gdd, kGcSuffix) || tempExists(names.gds, kTempSuffix))
     return true;
   return std::any_of(names.ix.begin(), names.ix.end(),
-                     [](const std::string& ix) { return std::filesystem::exists(TempIndexName(ix)); });
+                     [&tempExists](const std::string& ix) { return tempExists(ix, kTempSuffix); });
 }
 
 std::string RecoverInterruptedReplacements(const TFileNames& names) {
-  for (const std::string& ix : names.ix) RemoveIfExists(TempIndexName(ix));
-  RemoveIfExists(TempIndexName(names.gds));
+  std::string temp;  // one buffer for the names of the temporary files
+  for (const std::string* target : {&names.ix[0], &names.ix[1], &names.ix[2], &names.ix[3], &names.ix[4], &names.gds})
+    RemoveIfExists(temp.assign(*target).append(kTempSuffix));
   const std::string gdsNew = GcTempName(names.gds), gddNew = GcTempName(names.gdd);
   if (GcCommitPending(names)) {
     // The new files were complete when the marker was made: put the ones still waiting in place.
-    if (std::filesystem::exists(gdsNew)) std::filesystem::rename(gdsNew, ResolveFileName(names.gds));
-    if (std::filesystem::exists(gddNew)) std::filesystem::rename(gddNew, ResolveFileName(names.gdd));
-    std::filesystem::remove(ResolveFileName(names.gcMarker));
+    if (Exists(gdsNew)) RenameFile(gdsNew, names.gds);
+    if (Exists(gddNew)) RenameFile(gddNew, names.gdd);
+    RemoveFile(names.gcMarker);
     return "garbage collection: interrupted after it committed; finished";
   }
-  if (std::filesystem::exists(gdsNew) || std::filesystem::exists(gddNew)) {
+  if (Exists(gdsNew) || Exists(gddNew)) {
     RemoveIfExists(gdsNew);
     RemoveIfExists(gddNew);
     return "garbage collection: interrupted before it committed; its new files were discarded";
@@ -106,13 +143,13 @@ void WriteRecordChange(const std::string& journal, const TRecordChange& change) 
   for (int i = 0; i < 8; ++i)
     bytes[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(change.itemCount) >> (8 * i));
   EncodeGdbData(change.data, bytes + 12);
-  TFileStream file(journal, TFileMode::fmCreate);
+  TFileStream file(journal, TFileMode::fmCreate, TNameLookup::asResolved);
   file.WriteBuffer(bytes, kJournalSize);
   file.Flush();
 }
 
 std::optional<TRecordChange> ReadRecordChange(const std::string& journal) {
-  TFileStream file(journal, TFileMode::fmOpenRead);
+  TFileStream file(journal, TFileMode::fmOpenRead, TNameLookup::asResolved);
   std::uint8_t bytes[kJournalSize];
   if (file.Size() != kJournalSize || file.Read(bytes, kJournalSize) != kJournalSize) return std::nullopt;
   TRecordChange change;
@@ -152,13 +189,13 @@ std::string FinishRecordChange(const TFileNames& names) {
   const std::optional<TRecordChange> change = ReadRecordChange(names.journal);
   std::string finding = "item file: a change of a record in place was interrupted before it began; discarded";
   if (change) {
-    TFileStream items(names.gds, TFileMode::fmOpenReadWrite);
+    TFileStream items(names.gds, TFileMode::fmOpenReadWrite, TNameLookup::asResolved);
     if (RecordChangeFits(*change, items.Size())) {
       ApplyRecordChange(items, *change);
       finding = "item file: an interrupted change of entry " + std::to_string(change->record + 1) + " was finished";
     }
   }
-  std::filesystem::remove(ResolveFileName(names.journal));
+  RemoveFile(names.journal);
   return finding;
 }
 

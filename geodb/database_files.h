@@ -14,7 +14,7 @@
 
 namespace vek::gdb {
 
-/// The names of the files of the database StripExtension(name) (as given, not resolved).
+/// The names of the files of the database StripExtension(name).
 struct TFileNames {
   std::string base, gds, gdd;
   std::array<std::string, 5> ix;
@@ -23,17 +23,28 @@ struct TFileNames {
   std::string setAside;  ///< records taken out of the item file as damaged
   std::string journal;   ///< exists while a record of the item file is rewritten in place
 };
+/// The names as given (not resolved).
 TFileNames FileNames(std::string_view name);
+/// The names resolved with ResolveFileName (one listing of the folder for all that are missing);
+/// base is that of the resolved item file. The other functions here take resolved names.
+TFileNames ResolvedFileNames(std::string_view name);
+
+/// Whether a file of that (resolved) name exists: a single system call.
+bool Exists(const std::string& name);
+/// rename(2) and unlink(2) of resolved names, raising std::filesystem::filesystem_error as the
+/// functions of std::filesystem do; RemoveFile does nothing when the file does not exist.
+void RenameFile(const std::string& from, const std::string& to);
+void RemoveFile(const std::string& name);
 
 /// Names of the five indexes for messages.
 inline constexpr std::array<std::string_view, 5> kIndexNames = {"item ID", "LatLow", "LatHigh", "LongLow", "LongHigh"};
 
-/// Temporary files beside a target (names resolved): new index files and the files of a garbage
+/// Temporary files beside a target (a resolved name): new index files and the files of a garbage
 /// collection.
 std::string TempIndexName(const std::string& target);
 std::string GcTempName(const std::string& target);
 
-/// Writes bytes to ResolveFileName(target) + ".tmp" and renames it over the target, so that the
+/// Writes bytes to TempIndexName(target) and renames it over the target, so that the
 /// target holds either its old or its new content. Raises std::filesystem::filesystem_error.
 void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8_t>& bytes);
 

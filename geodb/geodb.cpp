@@ -7,8 +7,6 @@
 #include "database_files.h"
 #include "database_lock.h"
 
-#include <filesystem>
-
 namespace vek {
 
 TGeoDB::TGeoDB(TComponent* AOwner) : TComponent(AOwner) {}
@@ -21,7 +19,7 @@ TGeoDB::~TGeoDB() {
   }
 }
 
-std::string TGeoDB::GetGDBName() const { return FNameGDS.empty() ? std::string() : StripExtension(FNameGDS); }
+std::string TGeoDB::GetGDBName() const { return FNameGDS.empty() ? std::string() : StripExtension(FGivenName); }
 
 void TGeoDB::SetLazyWrite(bool Value) {
   if (Value == FLazyWrite) return;
@@ -34,7 +32,6 @@ void TGeoDB::SetLazyWrite(bool Value) {
     return;
   }
   FLazyWrite = false;
-  ReleaseHeldFiles();
   try {
     SaveAllIndexes();
   } catch (...) {
@@ -51,7 +48,6 @@ void TGeoDB::SetDescription(const std::string& Value) {
   TAccess access(*this, "SetDescription", true);
   FSystemData.Description.Assign(Value);  // Windows-1252, cut to 60 characters
   WriteHeader("SetDescription");
-  EndFileUse();
 }
 
 void TGeoDB::SetRevision(std::int32_t Value) {
@@ -59,7 +55,6 @@ void TGeoDB::SetRevision(std::int32_t Value) {
   TAccess access(*this, "SetRevision", true);
   FSystemData.Revision = Value;
   WriteHeader("SetRevision");
-  EndFileUse();
 }
 
 void TGeoDB::WriteHeader(const char* Operation) {
@@ -80,31 +75,32 @@ void TGeoDB::Progress(std::int32_t Percent) {
   if (FOnPercentDone && FOnPercDoneEnabled) FOnPercentDone(this, Percent);
 }
 
-TFileStream& TGeoDB::ItemFile() {
-  if (!FHeldGDS) FHeldGDS = std::make_unique<TFileStream>(FNameGDS, TFileMode::fmOpenReadWrite);
-  return *FHeldGDS;
+namespace {
+
+// The held stream of a file, opened (again) when there is none or when writing needs one that is
+// not writable.
+TFileStream& Held(std::unique_ptr<TFileStream>& held, const std::string& name, bool write) {
+  if (!held || (write && !held->Writable())) {
+    held.reset();
+    held = std::make_unique<TFileStream>(name, write ? TFileMode::fmOpenReadWrite : TFileMode::fmOpenRead,
+                                         TNameLookup::asResolved);
+  }
+  return *held;
 }
 
-TFileStream& TGeoDB::DataFile() {
-  if (!FHeldGDD) FHeldGDD = std::make_unique<TFileStream>(FNameGDD, TFileMode::fmOpenReadWrite);
-  return *FHeldGDD;
-}
+}  // namespace
 
-TFileStream& TGeoDB::DataFileForReading(std::unique_ptr<TFileStream>& own) {
-  if (FHeldGDD) return *FHeldGDD;
-  own = std::make_unique<TFileStream>(FNameGDD, TFileMode::fmOpenRead);
-  return *own;
-}
-
-void TGeoDB::EndFileUse() {
-  if (!FLazyWrite) ReleaseHeldFiles();
-}
+TFileStream& TGeoDB::ItemFile() { return Held(FHeldGDS, FNameGDS, true); }
+TFileStream& TGeoDB::DataFile() { return Held(FHeldGDD, FNameGDD, true); }
+TFileStream& TGeoDB::DataFileForReading() { return Held(FHeldGDD, FNameGDD, false); }
 
 void TGeoDB::ChangeItemFile(const gdb::TRecordChange& Change) {
+  // The journal does not exist here (reading the database finished any), so its name as
+  // derived from the resolved item file's is the one to create.
   const std::string journal = gdb::FileNames(FNameGDS).journal;
   gdb::WriteRecordChange(journal, Change);
   gdb::ApplyRecordChange(ItemFile(), Change);
-  std::filesystem::remove(ResolveFileName(journal));
+  gdb::RemoveFile(journal);
 }
 
 void TGeoDB::ReleaseHeldFiles() {

@@ -37,7 +37,6 @@ void TGeoDB::DeleteData(std::int32_t DbEntry) {
   FSumData.pop_back();
   RemoveIndexEntries(DbEntry);
   RenumberIndexEntries(m - 1, DbEntry - 1);
-  EndFileUse();
   SaveIndexesUnlessLazy();
 }
 
@@ -70,7 +69,6 @@ void TGeoDB::UpdateBasicData(std::int32_t DbEntry, const TgdbData& GdbData) {
   }
   const bool moved = !SameBox(rec, FSumData[r]);
   FSumData[r] = rec;
-  EndFileUse();
   if (moved) {
     RemoveIndexEntries(DbEntry);
     AppendToIndexes(DbEntry, rec);

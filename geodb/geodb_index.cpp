@@ -146,7 +146,6 @@ void TGeoDB::RecalcIndexes() {
     ReleaseHeldFiles();
     throw;
   }
-  EndFileUse();
   SaveIndexesUnlessLazy();
 }
 

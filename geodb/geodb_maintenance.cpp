@@ -32,10 +32,10 @@ std::string Text(T value) {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-// The size of the data file, or 0 when it cannot be read.
+// The size of the data file (a resolved name), or 0 when it cannot be read.
 std::int64_t DataFileSize(const std::string& name) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(ResolveFileName(name), ec);
+  const auto size = std::filesystem::file_size(name, ec);
   return ec ? 0 : static_cast<std::int64_t>(size);
 }
 
@@ -103,7 +103,7 @@ void TGeoDB::GarbageCollection() {
   TAccess access(*this, "GarbageCollection", true);
   ReleaseHeldFiles();
   Progress(0);
-  TFileStream old(FNameGDD, TFileMode::fmOpenRead);
+  TFileStream old(FNameGDD, TFileMode::fmOpenRead, TNameLookup::asResolved);
   const std::int64_t oldSize = old.Size();
   for (std::size_t r = 0; r < FSumData.size(); ++r)
     if (!gdb::PayloadInside(FSumData[r], oldSize))
@@ -115,7 +115,7 @@ void TGeoDB::GarbageCollection() {
   std::vector<TgdbData> compacted = FSumData;
   try {
     {
-      TFileStream data(gddNew, TFileMode::fmCreate);
+      TFileStream data(gddNew, TFileMode::fmCreate, TNameLookup::asResolved);
       std::uint8_t header[gdbSystemDataSize];
       EncodeSystemData(FSystemData, header);
       data.WriteBuffer(header, gdbSystemDataSize);
@@ -138,22 +138,23 @@ void TGeoDB::GarbageCollection() {
       data.Flush();
     }
     {
-      TFileStream items(gdsNew, TFileMode::fmCreate);
+      TFileStream items(gdsNew, TFileMode::fmCreate, TNameLookup::asResolved);
       std::vector<std::uint8_t> bytes(compacted.size() * gdbDataSize);
       for (std::size_t r = 0; r < compacted.size(); ++r) EncodeGdbData(compacted[r], bytes.data() + r * gdbDataSize);
       items.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
       items.Flush();
     }
-    TFileStream marker(names.gcMarker, TFileMode::fmCreate);  // from here on the new files count
+    // From here on the new files count. No marker exists now (reading the database finished any).
+    TFileStream marker(names.gcMarker, TFileMode::fmCreate, TNameLookup::asResolved);
   } catch (...) {
     RemoveQuietly(gddNew);
     RemoveQuietly(gdsNew);
     throw;
   }
   try {
-    std::filesystem::rename(gdsNew, ResolveFileName(FNameGDS));
-    std::filesystem::rename(gddNew, ResolveFileName(FNameGDD));
-    std::filesystem::remove(ResolveFileName(names.gcMarker));
+    gdb::RenameFile(gdsNew, FNameGDS);
+    gdb::RenameFile(gddNew, FNameGDD);
+    gdb::RemoveFile(names.gcMarker);
   } catch (...) {
     CloseDatabase();  // the files on disk are between old and new until the next open finishes them
     throw;

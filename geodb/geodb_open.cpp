@@ -6,6 +6,7 @@
 #include <vek/support/file_names.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -21,8 +22,8 @@ constexpr std::int32_t kCheckLockTimeoutMs = 10000;
 // Creates an empty file when none exists under the name (an existing file that cannot be opened
 // is left alone, so that the following read reports why). Returns whether it was created.
 bool CreateIfMissing(const std::string& name) {
-  if (FileExistsResolved(name)) return false;
-  TFileStream created(name, TFileMode::fmCreate);
+  if (gdb::Exists(name)) return false;
+  TFileStream created(name, TFileMode::fmCreate, TNameLookup::asResolved);
   return true;
 }
 
@@ -40,37 +41,46 @@ std::int64_t ReadHeader(TFileStream& file, TgdbSystemData& header, const TgdbSys
 void WriteHeaderTo(const std::string& name, const TgdbSystemData& header) {
   std::uint8_t bytes[gdbSystemDataSize];
   EncodeSystemData(header, bytes);
-  TFileStream file(name, TFileMode::fmOpenReadWrite);
+  TFileStream file(name, TFileMode::fmOpenReadWrite, TNameLookup::asResolved);
   file.WriteBuffer(bytes, gdbSystemDataSize);
   file.Flush();
 }
 
-// Reads the five indexes and the item file (whichever exist; a missing one reads as empty).
-void ReadIndexAndItemFiles(const gdb::TFileNames& names, gdb::TContents& c) {
+// Which of the index files 0 to 4 and the item file gds (the last) exist.
+using TPresentFiles = std::array<bool, 6>;
+TPresentFiles PresentFiles(const gdb::TFileNames& names, const std::string& gds) {
+  TPresentFiles present{};
+  for (std::size_t i = 0; i < 5; ++i) present[i] = gdb::Exists(names.ix[i]);
+  present[5] = gdb::Exists(gds);
+  return present;
+}
+
+// Reads the five indexes and the item file gds, those that are present (a missing one reads as
+// empty).
+void ReadIndexAndItemFiles(const gdb::TFileNames& names, const std::string& gds, const TPresentFiles& present,
+                           gdb::TContents& c) {
   for (std::size_t i : {1, 2, 3, 4, 0}) {
-    if (!FileExistsResolved(names.ix[i])) continue;
+    if (!present[i]) continue;
     if (i == 0)
       c.ix0 = gdb::ReadItemIdIndexFile(names.ix[i], c.ixTrailingBytes[i]);
     else
       c.ixLL[i - 1] = gdb::ReadLLIndexFile(names.ix[i], c.ixTrailingBytes[i]);
   }
-  if (FileExistsResolved(names.gds)) c.items = gdb::ReadItemFile(names.gds, c.itemTrailingBytes);
+  if (present[5]) c.items = gdb::ReadItemFile(gds, c.itemTrailingBytes);
 }
 
 void ReadDataFile(const std::string& name, gdb::TContents& c) {
-  TFileStream data(name, TFileMode::fmOpenRead);
+  TFileStream data(name, TFileMode::fmOpenRead, TNameLookup::asResolved);
   c.headerBytes = ReadHeader(data, c.header, c.header);
   c.dataFileSize = data.Size();
 }
 
-// The files that hold the database's committed state: after a garbage collection that committed
-// but did not put its new files in place, the new ones.
-gdb::TFileNames CommittedFiles(const gdb::TFileNames& names) {
-  gdb::TFileNames from = names;
-  if (!gdb::GcCommitPending(names)) return from;
-  if (std::filesystem::exists(gdb::GcTempName(names.gds))) from.gds = gdb::GcTempName(names.gds);
-  if (std::filesystem::exists(gdb::GcTempName(names.gdd))) from.gdd = gdb::GcTempName(names.gdd);
-  return from;
+// The file that holds the database's committed state of target (the item or the data file):
+// after a garbage collection that committed but did not put its new files in place, the new one.
+std::string CommittedFile(const gdb::TFileNames& names, const std::string& target) {
+  if (!gdb::GcCommitPending(names)) return target;
+  std::string fresh = gdb::GcTempName(target);
+  return gdb::Exists(fresh) ? fresh : target;
 }
 
 [[noreturn]] void RaiseInUse(const std::string& component, const std::string& operation) {
@@ -83,7 +93,6 @@ namespace gdb {
 
 TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly, const TgdbSystemData& fallback) {
   TLoadedDatabase l;
-  l.names = names;
   TContents& c = l.contents;
   c.header = fallback;
   if (write) {
@@ -91,7 +100,7 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
       l.findings.push_back(gc);
       l.wroteFiles = true;
     }
-    if (FileExistsResolved(names.journal)) {
+    if (gdb::Exists(names.journal)) {
       l.findings.push_back(FinishRecordChange(names));
       l.wroteFiles = true;
     }
@@ -100,26 +109,27 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
       c.header = TgdbSystemData();
       l.wroteFiles = true;
     }
-    ReadIndexAndItemFiles(names, c);
+    ReadIndexAndItemFiles(names, names.gds, {true, true, true, true, true, true}, c);  // made above
     if (CreateIfMissing(names.gdd)) {
       WriteHeaderTo(names.gdd, c.header);
       l.wroteFiles = true;
     }
     ReadDataFile(names.gdd, c);
   } else {
-    const TFileNames from = CommittedFiles(names);
+    const std::string gds = CommittedFile(names, names.gds), gdd = CommittedFile(names, names.gdd);
     if (ReplacementsLeftOver(names)) {
       l.filesNeedRepair = true;
       if (GcCommitPending(names))
         l.findings.push_back("garbage collection: interrupted after it committed; its new files are read");
     }
-    for (const std::string& name : {from.gds, from.ix[0], from.ix[1], from.ix[2], from.ix[3], from.ix[4]})
-      if (!FileExistsResolved(name)) {
-        l.findings.push_back("file " + name + " is missing; read as empty");
+    const TPresentFiles present = PresentFiles(names, gds);
+    for (std::size_t i : {5, 0, 1, 2, 3, 4})
+      if (!present[i]) {
+        l.findings.push_back("file " + (i < 5 ? names.ix[i] : gds) + " is missing; read as empty");
         l.filesNeedRepair = true;
       }
-    ReadIndexAndItemFiles(from, c);
-    if (FileExistsResolved(names.journal)) {
+    ReadIndexAndItemFiles(names, gds, present, c);
+    if (gdb::Exists(names.journal)) {
       const std::optional<TRecordChange> change = ReadRecordChange(names.journal);
       const std::int64_t itemBytes = static_cast<std::int64_t>(c.items.size()) * gdbDataSize + c.itemTrailingBytes;
       if (change && RecordChangeFits(*change, itemBytes)) {
@@ -129,11 +139,11 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
                              " was finished in memory only");
       }
     }
-    if (!readOnly && !FileExistsResolved(from.gdd)) {
+    if (!readOnly && !gdb::Exists(gdd)) {
       l.filesNeedRepair = true;  // to be created under the exclusive lock
       return l;
     }
-    ReadDataFile(from.gdd, c);
+    ReadDataFile(gdd, c);
   }
 
   TExamination ex = Examine(c, write ? TRepair::files : TRepair::inMemory);
@@ -145,7 +155,7 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
   }
   l.wroteFiles |= ex.Changed();
   if (ex.incompleteRecordCut || ex.interruptedDeletionFinished) {
-    TFileStream items(names.gds, TFileMode::fmOpenReadWrite);
+    TFileStream items(names.gds, TFileMode::fmOpenReadWrite, TNameLookup::asResolved);
     items.SetSize(static_cast<std::int64_t>(c.items.size()) * gdbDataSize);
   }
   if (ex.headerCompleted || ex.highestIdRaised) WriteHeaderTo(names.gdd, c.header);
@@ -195,10 +205,11 @@ void TGeoDB::CloseDatabase() {
 }
 
 void TGeoDB::OpenDatabase(const std::string& Name) {
-  const gdb::TFileNames names = gdb::FileNames(Name);
+  gdb::TFileNames names = gdb::ResolvedFileNames(Name);
   auto lock = std::make_unique<gdb::TDatabaseLock>();
-  lock->Open(ResolveFileName(names.lock), !FReadOnly);
-  bool exclusive = FLazyWrite && !FReadOnly;
+  lock->Open(names.lock, !FReadOnly);
+  // Exclusive at once when nobody holds the lock: a repair is written in the pass that read.
+  bool exclusive = !FReadOnly && (FLazyWrite || lock->Acquire(true, 0));
   for (;;) {
     if (!lock->Acquire(exclusive, FLockTimeout)) RaiseInUse(this->Name(), "SetGDBName");
     gdb::TLoadedDatabase loaded = gdb::LoadDatabase(names, exclusive, FReadOnly, FSystemData);
@@ -207,19 +218,20 @@ void TGeoDB::OpenDatabase(const std::string& Name) {
       continue;
     }
     if (loaded.wroteFiles || (exclusive && FLazyWrite)) lock->RaiseChangeCount();
-    Install(std::move(loaded));
+    Install(std::move(loaded), std::move(names));
     break;
   }
+  FGivenName = Name;
   FLock = std::move(lock);
   FSeenChangeCount = FLock->ChangeCount();
   if (!FLazyWrite) FLock->Release();
 }
 
-void TGeoDB::Install(gdb::TLoadedDatabase&& Loaded) {
+void TGeoDB::Install(gdb::TLoadedDatabase&& Loaded, gdb::TFileNames&& Names) {
   gdb::TContents& c = Loaded.contents;
-  FNameIX = Loaded.names.ix;
-  FNameGDS = Loaded.names.gds;
-  FNameGDD = Loaded.names.gdd;
+  FNameIX = std::move(Names.ix);
+  FNameGDS = std::move(Names.gds);
+  FNameGDD = std::move(Names.gdd);
   FSystemData = c.header;
   FDataEnd = gdb::ReferencedDataEnd(c.items);
   FHighestStoredID = 0;
@@ -256,7 +268,8 @@ TGeoDB::TAccess::TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int
       const bool follow = Entry != nullptr && *Entry >= 1 && *Entry <= Db.NumEntries();
       const std::int32_t id = follow ? Db.FSumData[static_cast<std::size_t>(*Entry - 1)].ItemId : 0;
       Db.ReleaseHeldFiles();
-      Db.Install(gdb::LoadDatabase(gdb::FileNames(Db.FNameGDS), Write, Db.FReadOnly, Db.FSystemData));
+      gdb::TFileNames names = gdb::ResolvedFileNames(Db.FGivenName);
+      Db.Install(gdb::LoadDatabase(names, Write, Db.FReadOnly, Db.FSystemData), std::move(names));
       if (follow && (*Entry = Db.SearchForItemID(id)) == 0)
         throw EVEKGeoDBError(
             ComponentMessage(Db.Name(), std::string(Operation) + ": the item was deleted by another process."));
@@ -279,22 +292,23 @@ TgdbSystemData ReadSystemInformation(const std::string& FName) {
 }
 
 std::vector<std::string> CheckDatabaseFiles(const std::string& FName) {
-  const gdb::TFileNames names = gdb::FileNames(FName);
+  const gdb::TFileNames names = gdb::ResolvedFileNames(FName);
   gdb::TDatabaseLock lock;
-  lock.Open(ResolveFileName(names.lock), false);
+  lock.Open(names.lock, false);
   if (!lock.Acquire(false, kCheckLockTimeoutMs))
     throw EVEKGeoDBError("CheckDatabaseFiles: database is in use by another process.");
   std::vector<std::string> findings;
   if (gdb::GcCommitPending(names))
     findings.push_back("garbage collection: interrupted after it committed (finished at the next open)");
-  if (FileExistsResolved(names.journal))
+  if (gdb::Exists(names.journal))
     findings.push_back("item file: a change of a record in place was interrupted (finished at the next open)");
+  const TPresentFiles present = PresentFiles(names, names.gds);
   for (std::size_t i = 0; i < 5; ++i)
-    if (!FileExistsResolved(names.ix[i])) findings.push_back("index file " + names.ix[i] + " is missing");
-  if (!FileExistsResolved(names.gds)) findings.push_back("item file " + names.gds + " is missing");
+    if (!present[i]) findings.push_back("index file " + names.ix[i] + " is missing");
+  if (!present[5]) findings.push_back("item file " + names.gds + " is missing");
   gdb::TContents c;
-  ReadIndexAndItemFiles(names, c);
-  if (FileExistsResolved(names.gdd)) {
+  ReadIndexAndItemFiles(names, names.gds, present, c);
+  if (gdb::Exists(names.gdd)) {
     ReadDataFile(names.gdd, c);
   } else {
     findings.push_back("data file " + names.gdd + " is missing");

@@ -46,8 +46,7 @@ bool TGeoDB::RetrievePolygon(std::int32_t DBEntry, TgdbPolygon& Polygon) {
   Progress(0);
   bool read = false;
   {
-    std::unique_ptr<TFileStream> own;
-    TFileStream& data = DataFileForReading(own);
+    TFileStream& data = DataFileForReading();
     const std::size_t r = AddressedRecord(entry);
     if (r < FSumData.size() && IsPolygonKind(FSumData[r].ItemKind) && FSumData[r].BlobOffset >= 0) {
       const TgdbData& d = FSumData[r];
@@ -74,8 +73,7 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, const std::string& Filepath, TMe
   if (FNameGDD.empty()) return false;
   std::int32_t entry = AddressedEntry(DBEntry);
   TAccess access(*this, "RetrieveBLOB", false, &entry);
-  std::unique_ptr<TFileStream> own;
-  TFileStream& data = DataFileForReading(own);
+  TFileStream& data = DataFileForReading();
   const std::size_t r = AddressedRecord(entry);
   if (r >= FSumData.size() || FSumData[r].ItemKind != TgdbItem::gitBLOB) return false;
   const TgdbData& d = FSumData[r];
@@ -107,8 +105,7 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, void* PBLOB
   Progress(0);
   bool copied = false;
   {
-    std::unique_ptr<TFileStream> own;
-    TFileStream& data = DataFileForReading(own);
+    TFileStream& data = DataFileForReading();
     const std::size_t r = AddressedRecord(entry);
     if (r < FSumData.size() && FSumData[r].ItemKind == TgdbItem::gitBLOB) {
       const TgdbData& d = FSumData[r];
@@ -116,7 +113,7 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, void* PBLOB
       MetaInfo = ReadMetaInfo(data, d.BlobOffset);
       const std::int64_t n = d.Size;
       const std::int64_t room = PBLOBData == nullptr ? 0 : SizeOfBLOBData;
-      if (room < n)  // the data file is closed on the way out
+      if (room < n)
         throw EVEKGeoDBError(
             ComponentMessage(Name(), "RetrieveBLOB: BLOB to be retrieved is larger than SizeOfBlobData."));
       auto* out = static_cast<std::uint8_t*>(PBLOBData);
@@ -140,8 +137,7 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, TMemoryStre
   Progress(0);
   bool written = false;
   {
-    std::unique_ptr<TFileStream> own;
-    TFileStream& data = DataFileForReading(own);
+    TFileStream& data = DataFileForReading();
     const std::size_t r = AddressedRecord(entry);
     if (r < FSumData.size()) {
       const TgdbData& d = FSumData[r];
@@ -177,8 +173,7 @@ bool TGeoDB::GetMetaInfo(std::int32_t DBEntry, TMetaInfo& MetaInfo) {
   TAccess access(*this, "GetMetaInfo", false, &DBEntry);
   const TgdbData& d = FSumData[static_cast<std::size_t>(DBEntry - 1)];
   if (d.ItemKind != TgdbItem::gitBLOB) return false;
-  std::unique_ptr<TFileStream> own;
-  TFileStream& data = DataFileForReading(own);
+  TFileStream& data = DataFileForReading();
   if (!gdb::PayloadInside(d, data.Size())) return false;
   MetaInfo = ReadMetaInfo(data, d.BlobOffset);
   return true;
@@ -191,10 +186,7 @@ bool TGeoDB::UpdateMetaInfo(std::int32_t DBEntry, const TMetaInfo& MetaInfo) {
   if (d.ItemKind != TgdbItem::gitBLOB) return false;
   try {
     TFileStream& data = DataFile();
-    if (!gdb::PayloadInside(d, data.Size())) {
-      EndFileUse();
-      return false;
-    }
+    if (!gdb::PayloadInside(d, data.Size())) return false;
     std::uint8_t bytes[gdbMetaInfoSize];
     EncodeMetaInfo(MetaInfo, bytes);
     data.Seek(d.BlobOffset, soFromBeginning);
@@ -204,7 +196,6 @@ bool TGeoDB::UpdateMetaInfo(std::int32_t DBEntry, const TMetaInfo& MetaInfo) {
     ReleaseHeldFiles();
     throw;
   }
-  EndFileUse();
   return true;
 }
 

@@ -189,7 +189,6 @@ std::int32_t TGeoDB::StoreItem(const char* Operation, std::int32_t DBEntry, Tgdb
     RemoveIndexEntries(DBEntry);
     AppendToIndexes(DBEntry, Record);
   }
-  EndFileUse();
   SaveIndexesUnlessLazy();
   Progress(100);
   return add ? NumEntries() : DBEntry;

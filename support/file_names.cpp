@@ -2,16 +2,15 @@
 
 #include <vek/support/ascii.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace vek {
-namespace fs = std::filesystem;
-
 namespace {
 
 std::size_t LastSeparator(std::string_view name) {
@@ -49,22 +48,40 @@ std::string Join(const std::string& base, std::string_view component) {
   return out;
 }
 
-// The entry of folder dir matching component without regard to ASCII case; the first in byte
-// order; only folders when wantDir. Empty when there is none.
-std::string FindNoCase(const std::string& dir, std::string_view component, bool wantDir) {
-  std::error_code ec;
-  fs::directory_iterator it(dir.empty() ? std::string(".") : dir, ec);
-  if (ec) return {};
-  std::vector<std::string> candidates;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::string entry = it->path().filename().string();
-    if (SameTextAscii(entry, component)) candidates.push_back(std::move(entry));
+// The names in folder dir ("" for the current folder) in byte order, only those equal to like
+// without regard to ASCII case when like is given; empty when the folder cannot be listed. Read
+// with getdents64 into a buffer on the stack: opendir would allocate 32 KiB for each listing.
+std::vector<std::string> SortedListing(const std::string& dir, std::string_view like = {}) {
+  std::vector<std::string> names;
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  alignas(dirent64) char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+    if (got <= 0) break;  // the end, or an error: what was read counts
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const std::string_view name(entry->d_name);
+      if (name != "." && name != ".." && (like.empty() || SameTextAscii(name, like))) names.emplace_back(name);
+    }
   }
-  std::sort(candidates.begin(), candidates.end());
-  for (const std::string& c : candidates)
-    if (!wantDir || IsDirectory(Join(dir, c))) return c;
+  ::close(fd);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The entry of the listing of folder dir matching component without regard to ASCII case; the
+// first in byte order; only folders when wantDir. Empty when there is none.
+std::string FirstNoCaseMatch(const std::vector<std::string>& listing, const std::string& dir,
+                             std::string_view component, bool wantDir) {
+  for (const std::string& entry : listing)
+    if (SameTextAscii(entry, component) && (!wantDir || IsDirectory(Join(dir, entry)))) return entry;
   return {};
+}
+
+std::string FindNoCase(const std::string& dir, std::string_view component, bool wantDir) {
+  return FirstNoCaseMatch(SortedListing(dir, component), dir, component, wantDir);
 }
 
 }  // namespace
@@ -158,6 +175,37 @@ std::string ResolveFileName(std::string_view name) {
     return n;
   }
   return resolved;
+}
+
+void ResolveFileNames(std::vector<std::string>& names) {
+  std::string listedFolder;
+  std::vector<std::string> listing;  // of listedFolder, in byte order
+  bool listed = false;
+  for (std::string& n : names) {
+    std::replace(n.begin(), n.end(), '\\', '/');
+    const std::size_t slash = n.rfind('/');
+    if (n.empty() || (slash != std::string::npos && slash + 1 == n.size())) {  // a folder's name
+      n = ResolveFileName(n);
+      continue;
+    }
+    // The listing answers whether the name exists as written too: no system call per name.
+    const std::string_view folder = slash == std::string::npos ? std::string_view()
+                                    : slash == 0                 ? std::string_view("/")
+                                                                 : std::string_view(n).substr(0, slash);
+    if (!listed || folder != listedFolder) {
+      if (!folder.empty() && !IsDirectory(std::string(folder))) {  // missing, or spelt otherwise: the full walk
+        n = ResolveFileName(n);
+        continue;
+      }
+      listedFolder = folder;
+      listing = SortedListing(listedFolder);
+      listed = true;
+    }
+    const std::string_view leaf = std::string_view(n).substr(slash + 1);  // (npos + 1 is 0)
+    if (std::binary_search(listing.begin(), listing.end(), leaf)) continue;
+    const std::string match = FirstNoCaseMatch(listing, listedFolder, leaf, false);
+    if (!match.empty()) n = listedFolder.empty() ? match : Join(listedFolder, match);
+  }
 }
 
 bool FileExistsResolved(std::string_view name) {

@@ -157,7 +157,8 @@ void TMemoryStream::SaveToFile(std::string_view fileName) const {
 
 // ---- TFileStream ----
 
-TFileStream::TFileStream(std::string_view fileName, TFileMode mode) : FFileName(ResolveFileName(fileName)) {
+TFileStream::TFileStream(std::string_view fileName, TFileMode mode, TNameLookup lookup)
+    : FFileName(lookup == TNameLookup::resolve ? ResolveFileName(fileName) : std::string(fileName)) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case TFileMode::fmCreate:
@@ -185,8 +186,12 @@ TFileStream::TFileStream(std::string_view fileName, TFileMode mode) : FFileName(
   FFileSize = static_cast<std::int64_t>(st.st_size);
 }
 
-std::uint8_t* TFileStream::Buffer() {
-  if (!FBuffer) FBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize);
+std::uint8_t* TFileStream::Buffer(std::size_t want) {
+  want = std::clamp(want, kMinBufferSize, kBufferSize);
+  if (want > FBufCap) {
+    FBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(want);
+    FBufCap = want;
+  }
   return FBuffer.get();
 }
 
@@ -245,9 +250,11 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
       continue;
     }
     if (FPosition >= FFileSize) break;
-    const bool direct = count >= static_cast<std::int64_t>(kBufferSize);
-    std::uint8_t* dest = direct ? out : Buffer();
-    const std::size_t want = direct ? static_cast<std::size_t>(count) : kBufferSize;
+    // Straight into the caller's memory when the buffer would not hold it all, or when it takes
+    // the rest of the file (a small file read whole costs no buffer then).
+    const bool direct = count >= static_cast<std::int64_t>(kBufferSize) || FPosition + count >= FFileSize;
+    std::uint8_t* dest = direct ? out : Buffer(static_cast<std::size_t>(FFileSize - FPosition));
+    const std::size_t want = direct ? static_cast<std::size_t>(count) : FBufCap;
     ssize_t n = 0;
     do {
       n = ::pread(FHandle, dest, want, static_cast<off_t>(FPosition));
@@ -278,7 +285,7 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
   if (FDirty) {
     const std::int64_t bufEnd = FBufStart + static_cast<std::int64_t>(FBufLen);
     const bool inside = FPosition >= FBufStart && FPosition <= bufEnd &&
-                        static_cast<std::size_t>(FPosition - FBufStart) + n <= kBufferSize;
+                        static_cast<std::size_t>(FPosition - FBufStart) + n <= FBufCap;
     if (!inside) FlushWrite();
   }
   if (FDirty) {
@@ -289,7 +296,7 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
     WriteAt(FPosition, in, n);
   } else {
     FBufStart = FPosition;
-    std::memcpy(Buffer(), in, n);
+    std::memcpy(Buffer(std::max(n, 2 * FBufCap)), in, n);  // twice the room at each new run of writes
     FBufLen = n;
     FDirty = true;
   }

@@ -9,6 +9,7 @@
 #include <vek/support/errors.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -144,9 +145,10 @@ TEST(GeoDBConcurrency, AReaderFollowsItsItemThroughAnotherWritersDeletionAndComp
   writer.AddRoad(N("b"), b, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   writer.AddRoad(N("c"), c, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   reader.SetGDBName(base);
-  writer.DeleteData(1);        // c moves to entry 1
-  writer.GarbageCollection();  // and the points of b and c move in the data file
   TgdbPolygon p;
+  ASSERT_TRUE(reader.RetrievePolygon(3, p));  // the reader holds the data file open from here on
+  writer.DeleteData(1);        // c moves to entry 1
+  writer.GarbageCollection();  // and the points of b and c move into a new data file
   ASSERT_TRUE(reader.RetrievePolygon(3, p));  // entry 3 of the reader's snapshot: c
   EXPECT_EQ(p, c);
   EXPECT_EQ(reader.NumEntries(), 2);
@@ -159,6 +161,36 @@ TEST(GeoDBConcurrency, AReaderFollowsItsItemThroughAnotherWritersDeletionAndComp
   }
   EXPECT_EQ(reader.AddRoad(N("d"), a, 0, 0, 0, 0, 0, 0, 0, 0, 0), 2);
   EXPECT_EQ(reader.Data(2).ItemId, 4);
+  EXPECT_TRUE(CheckDatabaseFiles(base).empty());
+}
+
+TEST(GeoDBConcurrency, OpeningBesideAReaderWaitsOnlyToWriteARepair) {
+  TempDir dir;
+  const std::string base = dir.Path("shared");
+  {
+    TGeoDB g;
+    g.SetGDBName(base);
+    g.AddTown(N("t"), 0, 0, {1, 2}, 0, 0, 0);
+  }
+  TGeoDB reader;  // holds the lock shared from here on
+  reader.SetReadOnly(true);
+  reader.SetGDBName(base);
+  reader.SetLazyWrite(true);
+  TGeoDB other;
+  other.SetLockTimeout(0);
+  other.SetGDBName(base);  // a consistent database opens beside the reader at once
+  EXPECT_EQ(other.NumEntries(), 1);
+  other.SetGDBName("");
+  std::filesystem::resize_file(base + ".vekgi1", 0);  // a stale index, to be rebuilt
+  try {
+    other.SetGDBName(base);
+    FAIL() << "wrote a repair while another component holds the lock";
+  } catch (const EVEKGeoDBError& e) {
+    EXPECT_STREQ(e.what(), "Component \"\": SetGDBName: database is in use by another process.");
+  }
+  reader.SetLazyWrite(false);
+  other.SetGDBName(base);
+  EXPECT_EQ(std::filesystem::file_size(base + ".vekgi1"), 8u);
   EXPECT_TRUE(CheckDatabaseFiles(base).empty());
 }
 

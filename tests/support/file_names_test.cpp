@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vek {
 namespace {
@@ -91,12 +92,31 @@ TEST_F(ResolveFileNameTest, AmbiguousNamesPickTheFirstInByteOrder) {
   EXPECT_EQ(ResolveFileName(Dir.Path() + "/maps/europe/Vienna.Xml"), Dir.Path() + "/Maps/Europe/VIENNA.xml");
 }
 
+TEST_F(ResolveFileNameTest, SeveralNamesAtOnceResolveAsEachAlone) {
+  Dir.WriteFile("Maps/Europe/VIENNA.xml", "y");
+  const std::string root = Dir.Path();
+  std::vector<std::string> names = {root + "/Maps/Europe/Vienna.JPG",  root + "/Maps/Europe/vienna.jpg",
+                                    root + "\\Maps\\Europe\\VIENNA.XML", root + "/Maps/Europe/new.xml",
+                                    root + "/maps/europe/vienna.jpg",  root + "/Nowhere/x.jpg",
+                                    root + "/MAPS.TXT",                root + "/Maps/",
+                                    root + "/Maps/Europe/.",           ""};
+  std::vector<std::string> expected;
+  for (const std::string& n : names) expected.push_back(ResolveFileName(n));
+  ResolveFileNames(names);
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(names[1], root + "/Maps/Europe/Vienna.JPG");  // the table holds matches without letter case
+  EXPECT_EQ(names[2], root + "/Maps/Europe/VIENNA.xml");
+}
+
 TEST_F(ResolveFileNameTest, RelativeNames) {
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(Dir.Path());
   EXPECT_EQ(ResolveFileName("maps\\europe\\vienna.jpg"), "Maps/Europe/Vienna.JPG");
   EXPECT_EQ(ResolveFileName("MAPS/"), "Maps/");
   EXPECT_EQ(ResolveFileName("nothing.txt"), "nothing.txt");
+  std::vector<std::string> names = {"MAPS.TXT", "nothing.txt", "maps\\EUROPE\\vienna.jpg"};
+  ResolveFileNames(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"maps.txt", "nothing.txt", "Maps/Europe/Vienna.JPG"}));
   std::filesystem::current_path(old);
 }
 

@@ -19,7 +19,9 @@
 //   setting damaged entries aside) holds the lock exclusively while it runs, and with LazyWrite
 //   true the component holds it exclusively from the moment LazyWrite becomes true (or the
 //   database is opened) until it becomes false or the database is closed, so a run of adds costs
-//   one lock. Opening and the operations that read payloads hold it shared. An operation that
+//   one lock. The operations that read payloads hold it shared. Opening holds it exclusively
+//   when nobody holds it (what the files need repaired is then written in the same pass), else
+//   shared, and exclusively only to write a repair (reading the files again). An operation that
 //   finds the lock taken waits up to LockTimeout milliseconds and then raises EVEKGeoDBError
 //   "<operation>: database is in use by another process." and changes nothing. The lock is
 //   advisory: programs that do not take it are not kept out. A process that is killed loses its
@@ -52,12 +54,15 @@
 //   of bounds, and never overwritten: a new payload goes after the farthest byte any record refers
 //   to. SetAsideDamagedEntries moves them into a side file.
 //
-// Files held open: with LazyWrite false every operation opens and closes the files it needs. With
-// LazyWrite true the item and data files stay open between calls (every operation still writes
-// its bytes through to the files before it returns); they are closed when LazyWrite becomes false,
-// when the database is closed or changed, by GarbageCollection and by the destructor. Two
-// components of one process exclude each other like two processes: a component that holds the
-// lock in a LazyWrite run makes the other wait.
+// Files held open: the names of the database's files are resolved once when it is opened (and
+// again when it is read again after another process wrote). The item and data files are opened
+// by the first operation that needs them and stay open between calls (every operation still
+// writes its bytes through to the files before it returns, and the lock file's change count
+// tells when another process may have replaced them); they are closed when the database is
+// closed, changed or read again, after a failed write, by GarbageCollection and by the destructor.
+// The lock file stays open while the database is. Two components of one process exclude each
+// other like two processes: a component that holds the lock in a LazyWrite run makes the other
+// wait.
 //
 // Progress: the long operations call OnPercentDone(this, percent) when a handler is assigned and
 // OnPercDoneEnabled is true. A handler must not use the component itself.
@@ -77,6 +82,7 @@
 namespace vek {
 namespace gdb {
 class TDatabaseLock;
+struct TFileNames;
 struct TLoadedDatabase;
 struct TRecordChange;
 }  // namespace gdb
@@ -431,7 +437,7 @@ class VEK_GEODB_EXPORT TGeoDB : public TComponent {
   };
   void TakeLock(const char* Operation, bool Exclusive);
   void EndLockUse();
-  void Install(gdb::TLoadedDatabase&& Loaded);
+  void Install(gdb::TLoadedDatabase&& Loaded, gdb::TFileNames&& Names);
   void CheckFinite(const char* Operation, const TgdbData& Record, const TgdbPolygon& Polygon) const;
 
   void Progress(std::int32_t Percent);
@@ -439,11 +445,10 @@ class VEK_GEODB_EXPORT TGeoDB : public TComponent {
   void CloseDatabase();
   void WriteHeader(const char* Operation);
 
-  // Files: held open between calls while LazyWrite is true.
+  // Files: held open between calls (see above).
   TFileStream& ItemFile();
   TFileStream& DataFile();
-  TFileStream& DataFileForReading(std::unique_ptr<TFileStream>& own);
-  void EndFileUse();
+  TFileStream& DataFileForReading();
   void ReleaseHeldFiles();
   void ChangeItemFile(const gdb::TRecordChange& Change);
 
@@ -471,6 +476,8 @@ class VEK_GEODB_EXPORT TGeoDB : public TComponent {
   std::int32_t BlobStreamSize(const char* Operation, TMemoryStream& Data) const;
   [[noreturn]] void RaiseDamaged(const char* Operation, const char* What) const;
 
+  std::string FGivenName;  // the database's name as given to SetGDBName (not resolved)
+  // The files' names as resolved when the database was (last) read.
   std::string FNameGDS;
   std::string FNameGDD;
   std::array<std::string, 5> FNameIX;

@@ -10,6 +10,7 @@
 #include <vek/support/export.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vek {
 
@@ -57,6 +58,12 @@ VEK_SUPPORT_EXPORT std::string ToSlashes(std::string_view name);
 /// The result always uses '/' separators; an empty name gives "". Never raises (file-system
 /// errors while listing a folder count as "no match").
 VEK_SUPPORT_EXPORT std::string ResolveFileName(std::string_view name);
+
+/// Replaces each name by ResolveFileName(name). The names in one folder that exists as written
+/// cost one listing of that folder together and no further system call (ResolveFileName costs a
+/// call for each name, and a listing for each that does not exist as written): for the several
+/// files of one document.
+void ResolveFileNames(std::vector<std::string>& names);
 
 /// Whether ResolveFileName(name) names something that exists.
 VEK_SUPPORT_EXPORT bool FileExistsResolved(std::string_view name);

@@ -117,16 +117,22 @@ enum class TFileMode : std::uint8_t {
   fmOpenReadWrite = 2  ///< open an existing file for reading and writing
 };
 
+/// How a TFileStream finds its file from the name it is given.
+enum class TNameLookup : std::uint8_t {
+  resolve,    ///< the name is resolved with ResolveFileName
+  asResolved  ///< the name is a result of ResolveFileName: used as it is
+};
+
 /// A stream over a file, buffered so that many small reads or writes cost no system call each.
 /// Write errors found while flushing the buffer in the destructor are lost: call Flush() before
 /// destruction where they matter. The file is used exclusively: another writer of the same file
 /// while the stream is open is not seen.
 class VEK_SUPPORT_EXPORT TFileStream : public TStream {
  public:
-  /// Opens fileName (resolved with ResolveFileName) in mode. Raises
-  /// std::filesystem::filesystem_error (with the path and the system's error code) when it
-  /// cannot be opened or is a folder.
-  TFileStream(std::string_view fileName, TFileMode mode);
+  /// Opens fileName (resolved with ResolveFileName, unless lookup is asResolved: a name that
+  /// ResolveFileName gave already) in mode. Raises std::filesystem::filesystem_error (with the
+  /// path and the system's error code) when it cannot be opened or is a folder.
+  TFileStream(std::string_view fileName, TFileMode mode, TNameLookup lookup = TNameLookup::resolve);
   ~TFileStream() override;
 
   // TStream's operations, as documented there, and:
@@ -144,15 +150,20 @@ class VEK_SUPPORT_EXPORT TFileStream : public TStream {
 
   /// The name of the file as opened (after ResolveFileName).
   const std::string& FileName() const { return FFileName; }
+  /// Whether the stream was opened for writing (not fmOpenRead).
+  bool Writable() const { return FWritable; }
 
  private:
   [[noreturn]] void RaiseError(const char* what, int err) const;
   void FlushWrite();
   void WriteAt(std::int64_t offset, const std::uint8_t* data, std::size_t count);
-  // The buffer, allocated (not zeroed) at the first buffered read or write: opening a file to
-  // read a few records, or only its size, costs no 64 KiB allocation and clearing.
-  std::uint8_t* Buffer();
+  // The buffer with room for at least want bytes (kMinBufferSize..kBufferSize), allocated (not
+  // zeroed) at the first buffered read or write and grown on demand; called only when it holds
+  // nothing still needed. A small file, or a file written in a few small pieces, so costs no
+  // 64 KiB allocation and clearing.
+  std::uint8_t* Buffer(std::size_t want);
 
+  static constexpr std::size_t kMinBufferSize = 4 * 1024;
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
   std::string FFileName;
@@ -160,7 +171,8 @@ class VEK_SUPPORT_EXPORT TFileStream : public TStream {
   bool FWritable = false;
   std::int64_t FPosition = 0;
   std::int64_t FFileSize = 0;               // size of the file on disk (without pending bytes)
-  std::unique_ptr<std::uint8_t[]> FBuffer;  // kBufferSize bytes once allocated by Buffer()
+  std::unique_ptr<std::uint8_t[]> FBuffer;  // FBufCap bytes once allocated by Buffer()
+  std::size_t FBufCap = 0;
   std::int64_t FBufStart = 0;               // file offset of FBuffer[0]
   std::size_t FBufLen = 0;                  // valid bytes in FBuffer
   bool FDirty = false;                      // FBuffer holds bytes not yet written (else read-ahead)
