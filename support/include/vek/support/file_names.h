@@ -63,7 +63,7 @@ VEK_SUPPORT_EXPORT std::string ResolveFileName(std::string_view name);
 /// cost one listing of that folder together and no further system call (ResolveFileName costs a
 /// call for each name, and a listing for each that does not exist as written): for the several
 /// files of one document.
-void ResolveFileNames(std::vector<std::string>& names);
+VEK_SUPPORT_EXPORT void ResolveFileNames(std::vector<std::string>& names);
 
 /// Whether ResolveFileName(name) names something that exists.
 VEK_SUPPORT_EXPORT bool FileExistsResolved(std::string_view name);
