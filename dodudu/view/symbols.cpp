@@ -6,8 +6,10 @@
 #include <vek/support/rounding.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace vek {
 
@@ -44,14 +46,67 @@ class SymbolPen {
     FC.Rectangle(C(FX + x1), C(FY + y1), C(FX + x2), C(FY + y2));
   }
   TCanvas& Canvas() { return FC; }
+  TPoint Centre() const { return {C(FX), C(FY)}; }
 
  private:
   TCanvas& FC;
   long long FX, FY;
 };
 
-// The upright plus (lmPlus) or the diagonal cross (lmCross) with its three-pixel halo.
+// The largest plus or cross drawn from pixel runs; larger ones are drawn as lines.
+constexpr long long kMaxRunSymbol = 64;
+
+// The rows of a plus or cross of size s (0 <= s <= kMaxRunSymbol) relative to its centre,
+// built into a fixed buffer: the halo (every pixel of its strokes moved by -1..1 in x and y) or
+// the strokes themselves, with a row's two pieces joined where they meet.
+class CrossRuns {
+ public:
+  CrossRuns(bool diagonal, long long s, bool halo) {
+    const int n = static_cast<int>(s), grow = halo ? 1 : 0;
+    for (int y = -n - grow; y <= n + grow; ++y) {
+      if (!diagonal) {
+        // The vertical stroke is 1 (halo 3) pixels wide, the horizontal one 1 (3) high.
+        const bool across = y >= -grow && y <= grow;
+        Add(y, across ? -n - grow : -grow, across ? n + grow : grow);
+        continue;
+      }
+      // Pixel k of a diagonal stroke (k = 0..2s) lies in row -s + k; the halo's copies moved by
+      // j rows reach row y for j in [y - s, y + s] ∩ [-grow, grow], and each spans 2·grow + 1
+      // columns.
+      const int jLow = std::max(-grow, y - n), jHigh = std::min(grow, y + n);
+      const int a1 = jLow - grow - y, a2 = jHigh + grow - y;  // the anti-diagonal (x + y = j + i)
+      const int m1 = y - jHigh - grow, m2 = y - jLow + grow;  // the main diagonal (x - y = i - j)
+      if (std::max(a1, m1) <= std::min(a2, m2) + 1) {
+        Add(y, std::min(a1, m1), std::max(a2, m2));
+      } else {
+        Add(y, m1, m2);
+        Add(y, a1, a2);
+      }
+    }
+  }
+  std::span<const TPixelRun> Runs() const { return {FRuns.data(), FCount}; }
+
+ private:
+  void Add(int y, int x1, int x2) { FRuns[FCount++] = TPixelRun{y, x1, x2}; }
+  std::array<TPixelRun, 2 * (2 * kMaxRunSymbol + 3)> FRuns;
+  std::size_t FCount = 0;
+};
+
+// The upright plus (lmPlus) or the diagonal cross (lmCross) with its three-pixel halo. With the
+// plain pen (solid, one pixel, copying) a symbol of size 0..kMaxRunSymbol is filled row by row,
+// which draws the same pixels as its strokes at a fraction of the cost.
 void PlusOrCross(SymbolPen& p, bool diagonal, long long s, TColor fg, TColor bg, bool transparent) {
+  TCanvas& canvas = p.Canvas();
+  const TPen& pen = canvas.Pen();
+  if (pen.Width() == 1 && pen.Style() == TPenStyle::psSolid && pen.Mode() == TPenMode::pmCopy && s >= 0 &&
+      s <= kMaxRunSymbol) {
+    const TPoint centre = p.Centre();
+    if (!transparent) canvas.FillRuns(CrossRuns(diagonal, s, true).Runs(), centre.X, centre.Y, bg);
+    canvas.FillRuns(CrossRuns(diagonal, s, false).Runs(), centre.X, centre.Y, fg);
+    canvas.Pen().SetColor(fg);
+    p.Move(s + 1, diagonal ? -s - 1 : 0);  // where the last stroke ends
+    return;
+  }
   auto strokes = [&](long long i, long long j) {
     if (diagonal) {
       p.Segment(s + i, -s + j, -s + i - 1, s + j + 1);
@@ -62,11 +117,11 @@ void PlusOrCross(SymbolPen& p, bool diagonal, long long s, TColor fg, TColor bg,
     }
   };
   if (!transparent) {
-    p.Canvas().Pen().SetColor(bg);
+    canvas.Pen().SetColor(bg);
     for (long long i = -1; i <= 1; ++i)
       for (long long j = -1; j <= 1; ++j) strokes(i, j);
   }
-  p.Canvas().Pen().SetColor(fg);
+  canvas.Pen().SetColor(fg);
   if (diagonal) {
     p.Segment(-s, -s, s + 1, s + 1);
     p.Segment(-s, s, s + 1, -s - 1);

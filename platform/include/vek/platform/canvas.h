@@ -152,6 +152,11 @@ class TFont {
   int FOrientation = 0;
 };
 
+/// A run of pixels of one row: columns X1..X2 (inclusive) of row Y.
+struct TPixelRun {
+  int Y, X1, X2;
+};
+
 /// Drawing on a QImage (see the pixel rules at the top of this file). The canvas does not own
 /// its image; the image must outlive the canvas or be replaced with SetTarget first. A canvas
 /// without an image draws nothing, reads clrInvalid and measures text as usual.
@@ -219,6 +224,9 @@ class TCanvas {
   TColor Pixels(int X, int Y) const;
   /// Sets pixel (X, Y) to Color (pen mode not applied); ignored outside the image.
   void SetPixels(int X, int Y, TColor Color);
+  /// Sets the pixels of every run, moved by (DX, DY), to Color (pen mode not applied), clipped
+  /// to the image: a figure made of many short rows at the cost of one call.
+  void FillRuns(std::span<const TPixelRun> Runs, int DX, int DY, TColor Color);
 
   /// Called after every drawing operation (a control uses it to schedule a repaint of its window).
   void SetOnChange(std::function<void()> Handler) { FOnChange = std::move(Handler); }
