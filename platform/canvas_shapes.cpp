@@ -106,22 +106,47 @@ void TCanvas::MarkOutline(std::span<const TPoint> Points) {
 void TCanvas::FillPolygon(std::span<const TPoint> Points, TPenMode Mode, bool SkipOutline) {
   const raster::Surface s = raster::Surface::Of(FTarget);
   const raster::Ink brush = raster::Ink::Of(FBrush.Color(), Mode);
-  const std::size_t n = Points.size();
   const long long top = std::max(FMaskBox.Top, 0), bottom = std::min(FMaskBox.Bottom, s.Height);
+  // The vertices are pixel centres: row y's centre line is y in their coordinates. An edge from
+  // u down to v crosses the rows u.Y..v.Y-1 (half-open, horizontal edges none); its crossing
+  // of a row is rounded up to the first pixel whose centre lies on or right of it, exactly.
+  FEdges.clear();
+  const std::size_t n = Points.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    TPoint u = Points[k], v = Points[(k + 1) % n];
+    if (u.Y == v.Y) continue;
+    if (u.Y > v.Y) std::swap(u, v);
+    TEdgeWalk e{};
+    e.Top = std::max<long long>(u.Y, top);
+    e.Bottom = std::min<long long>(v.Y, bottom);
+    if (e.Top >= e.Bottom) continue;
+    e.X = u.X;
+    e.DY = static_cast<long long>(v.Y) - u.Y;
+    const long long dx = static_cast<long long>(v.X) - u.X;
+    const auto floorDiv = [&](raster::Int128 num, long long& q, long long& r) {
+      raster::Int128 quotient = num / e.DY, remainder = num % e.DY;
+      if (remainder < 0) --quotient, remainder += e.DY;
+      q = static_cast<long long>(quotient);
+      r = static_cast<long long>(remainder);
+    };
+    floorDiv(static_cast<raster::Int128>(e.Top - u.Y) * dx, e.Q, e.R);
+    floorDiv(dx, e.StepQ, e.StepR);
+    FEdges.push_back(e);
+  }
   for (long long row = top; row < bottom; ++row) {
-    // The vertices are pixel centres: the row's centre line is y = row in their coordinates.
-    const auto y = static_cast<double>(row);
     FCrossings.clear();
-    for (std::size_t k = 0; k < n; ++k) {
-      const TPoint a = Points[k], b = Points[(k + 1) % n];
-      if (a.Y == b.Y) continue;
-      if (y < std::min(a.Y, b.Y) || y >= std::max(a.Y, b.Y)) continue;
-      FCrossings.push_back(a.X + (y - a.Y) * (double(b.X) - a.X) / (double(b.Y) - a.Y));
+    for (TEdgeWalk& e : FEdges) {
+      if (row < e.Top || row >= e.Bottom) continue;
+      const long long x = e.X + e.Q + (e.R > 0 ? 1 : 0);
+      // Sorted as they come (a row has few crossings).
+      FCrossings.push_back(x);
+      for (std::size_t i = FCrossings.size() - 1; i > 0 && FCrossings[i - 1] > x; --i) std::swap(FCrossings[i - 1], FCrossings[i]);
+      e.Q += e.StepQ;
+      e.R += e.StepR;
+      if (e.R >= e.DY) ++e.Q, e.R -= e.DY;
     }
-    std::sort(FCrossings.begin(), FCrossings.end());
     for (std::size_t k = 0; k + 1 < FCrossings.size(); k += 2) {
-      const auto x1 = static_cast<long long>(std::ceil(FCrossings[k]));
-      const auto x2 = static_cast<long long>(std::ceil(FCrossings[k + 1])) - 1;
+      const long long x1 = FCrossings[k], x2 = FCrossings[k + 1] - 1;
       if (!SkipOutline) {
         raster::Span(s, x1, x2, row, brush);
         continue;

@@ -129,18 +129,15 @@ void TCaptionCache::Draw(TCanvas& Canvas, TPoint P, const TLMTextProperties& Cap
     if (from >= to) continue;
     const auto* src = reinterpret_cast<const QRgb*>(cell + (y - top) * cellStride) + (from - left);
     auto* dst = reinterpret_cast<QRgb*>(pixels + y * stride) + from;
+    // Source over destination on all four channels, without a branch per pixel: a fully
+    // transparent cell pixel (all zero) leaves the destination as it is, an opaque one replaces it.
     for (long long x = from; x < to; ++x, ++src, ++dst) {
-      const QRgb s = *src;
-      const unsigned a = qAlpha(s);
-      if (a == 0) continue;
-      if (a == 255) {
-        *dst = s;
-        continue;
-      }
-      const QRgb d = *dst;
-      const unsigned k = 255 - a;
-      *dst = qRgb(qRed(s) + (qRed(d) * k + 127) / 255, qGreen(s) + (qGreen(d) * k + 127) / 255,
-                  qBlue(s) + (qBlue(d) * k + 127) / 255);
+      const QRgb s = *src, d = *dst;
+      const unsigned k = 255 - qAlpha(s);
+      QRgb out = 0;
+      for (const int shift : {0, 8, 16, 24})
+        out |= (((s >> shift) & 0xFFu) + (((d >> shift) & 0xFFu) * k + 127) / 255) << shift;
+      *dst = out;
     }
   }
 }

@@ -253,9 +253,17 @@ class TCanvas {
   TFont FQtFontOf;
   QFont FQtFont;
   bool FQtFontValid = false;
-  // Reused working buffers of Polygon: the crossings of one row, and (for the exclusive-or and
-  // inverting modes) the outline pixels within the polygon's box, which the fill leaves out.
-  std::vector<double> FCrossings;
+  // One polygon edge walked down the rows Top..Bottom-1: its crossing of row Top + k is
+  // X + ceil(k·DX / DY), kept as the floor quotient Q and remainder R (0 <= R < DY) of that
+  // division, which each row advances by StepQ and StepR (the quotient and remainder of DX / DY).
+  struct TEdgeWalk {
+    long long Top, Bottom, X, Q, R, StepQ, StepR, DY;
+  };
+  // Reused working buffers of Polygon: its edges, the crossings of one row (the first pixel
+  // whose centre lies right of the edge), and (for the exclusive-or and inverting modes) the
+  // outline pixels within the polygon's box, which the fill leaves out.
+  std::vector<TEdgeWalk> FEdges;
+  std::vector<long long> FCrossings;
   std::vector<std::uint8_t> FOutlineMask;
   TRect FMaskBox;
 };
