@@ -61,14 +61,12 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
   const bool fill = FBrush.Style() == TBrushStyle::bsSolid;
   const bool thinOutline = FPen.Style() != TPenStyle::psClear && FPen.Width() == 1;
   const long long top = std::max(Y1, 0), bottom = std::min<long long>(Y2, s.Height);
-  for (long long y = top; y < bottom; ++y) {
-    const RowSpan cur = rows.Row(y);
-    if (cur.Empty()) continue;
+  auto drawRow = [&](long long y, const RowSpan& up, const RowSpan& cur, const RowSpan& down) {
+    if (cur.Empty()) return;
     if (!thinOutline) {
       if (fill) raster::Span(s, cur.L, cur.R, y, brush);
-      continue;
+      return;
     }
-    const RowSpan up = rows.Row(y - 1), down = rows.Row(y + 1);
     // Outline: the inside pixels with a 4-neighbour outside; at the row's ends, and where the
     // rows above or below are narrower.
     long long leftEnd = cur.R, rightStart = cur.R + 1;
@@ -79,6 +77,14 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     raster::Span(s, cur.L, leftEnd, y, pen);
     if (rightStart <= cur.R) raster::Span(s, rightStart, cur.R, y, pen);
     if (fill && leftEnd + 1 <= rightStart - 1) raster::Span(s, leftEnd + 1, rightStart - 1, y, brush);
+  };
+  // The rows above and below carried along: each row is computed once.
+  RowSpan up = rows.Row(top - 1), cur = rows.Row(top);
+  for (long long y = top; y < bottom; ++y) {
+    const RowSpan down = rows.Row(y + 1);
+    drawRow(y, up, cur, down);
+    up = cur;
+    cur = down;
   }
   if (FPen.Style() != TPenStyle::psClear && FPen.Width() > 1 && !s.Empty()) {
     QPainter painter(FTarget);
@@ -90,8 +96,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
   Changed();
 }
 
-void TCanvas::MarkOutline(std::span<const TPoint> Points) {
-  const raster::Surface s = raster::Surface::Of(FTarget);
+void TCanvas::MarkOutline(const raster::Surface& s, std::span<const TPoint> Points) {
   const TRect& box = FMaskBox;
   const std::size_t n = Points.size();
   for (std::size_t k = 0; k < n; ++k) {
@@ -103,8 +108,7 @@ void TCanvas::MarkOutline(std::span<const TPoint> Points) {
   }
 }
 
-void TCanvas::FillPolygon(std::span<const TPoint> Points, TPenMode Mode, bool SkipOutline) {
-  const raster::Surface s = raster::Surface::Of(FTarget);
+void TCanvas::FillPolygon(const raster::Surface& s, std::span<const TPoint> Points, TPenMode Mode, bool SkipOutline) {
   const raster::Ink brush = raster::Ink::Of(FBrush.Color(), Mode);
   const long long top = std::max(FMaskBox.Top, 0), bottom = std::min(FMaskBox.Bottom, s.Height);
   // The vertices are pixel centres: row y's centre line is y in their coordinates. An edge from
@@ -179,9 +183,9 @@ void TCanvas::Polygon(std::span<const TPoint> Points) {
     const bool skip = outline && FPen.Width() == 1 && FPen.Mode() != TPenMode::pmCopy;
     if (skip) {
       FOutlineMask.assign(static_cast<std::size_t>(FMaskBox.Width()) * static_cast<std::size_t>(FMaskBox.Height()), 0);
-      MarkOutline(Points);
+      MarkOutline(s, Points);
     }
-    FillPolygon(Points, FPen.Mode(), skip);
+    FillPolygon(s, Points, FPen.Mode(), skip);
   }
   if (outline) {
     if (FPen.Width() > 1) {
@@ -191,7 +195,7 @@ void TCanvas::Polygon(std::span<const TPoint> Points) {
       FDashPos = 0;
       for (std::size_t k = 0; k < Points.size(); ++k) {
         const TPoint a = Points[k], b = Points[(k + 1) % Points.size()];
-        ThinLine(a.X, a.Y, b.X, b.Y);
+        ThinLine(s, a.X, a.Y, b.X, b.Y);
       }
       FDashPos = dash;
     }

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <span>
+#include <utility>
 
 namespace vek {
 
@@ -35,12 +37,13 @@ class SymbolPen {
     Line(x2, y2);
   }
   // The outline of the box ±S, counter-clockwise from the top-left corner.
-  void Box(long long s) {
-    Move(-s, -s);
-    Line(-s, s);
-    Line(s, s);
-    Line(s, -s);
-    Line(-s, -s);
+  void Box(long long s) { Path({{-s, -s}, {-s, s}, {s, s}, {s, -s}, {-s, -s}}); }
+  // Lines through the points (relative to the centre), from the first.
+  void Path(std::initializer_list<std::pair<long long, long long>> Points) {
+    std::array<TPoint, 5> at;
+    std::size_t n = 0;
+    for (const auto& [dx, dy] : Points) at[n++] = TPoint{C(FX + dx), C(FY + dy)};
+    FC.Polyline(std::span(at.data(), n));
   }
   void Rect(long long x1, long long y1, long long x2, long long y2) {
     FC.Rectangle(C(FX + x1), C(FY + y1), C(FX + x2), C(FY + y2));
@@ -180,8 +183,7 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, std::int32_t X, std::int32_t Y,
       if (!Transparent) {
         Canvas.Polygon({c[0], c[1], c[2]});
       } else {
-        Canvas.MoveTo(c[0].X, c[0].Y);
-        for (const TPoint& q : {c[1], c[2], c[0]}) Canvas.LineTo(q.X, q.Y);
+        Canvas.Polyline({c[0], c[1], c[2], c[0]});
       }
       return;
     }
@@ -223,11 +225,7 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, std::int32_t X, std::int32_t Y,
         Canvas.Polygon(
             {TPoint{C(x + s), C(y)}, TPoint{C(x), C(y + s)}, TPoint{C(x - s), C(y)}, TPoint{C(x), C(y - s)}});
       } else {
-        p.Move(0, -s);
-        p.Line(s, 0);
-        p.Line(0, s);
-        p.Line(-s, 0);
-        p.Line(0, -s);
+        p.Path({{0, -s}, {s, 0}, {0, s}, {-s, 0}, {0, -s}});
       }
       return;
     case TLandMarkElement::lmUserDef:

@@ -62,6 +62,9 @@
 namespace vek {
 
 class TBitmap;
+namespace raster {
+struct Surface;
+}
 
 /// The logical resolution of the layer: a point is 96/72 pixels (8 pt = 11 px).
 inline constexpr int kPixelsPerInch = 96;
@@ -235,11 +238,12 @@ class TCanvas {
   void Changed() {
     if (FOnChange) FOnChange();
   }
-  void ThinLine(int X1, int Y1, int X2, int Y2);
+  // The primitives below draw on a surface taken once per call of the public operation.
+  void ThinLine(const raster::Surface& S, int X1, int Y1, int X2, int Y2);
   void StrokeWide(std::span<const TPoint> Points, bool Closed);
-  void FillArea(int X1, int Y1, int X2, int Y2, TPenMode Mode);
-  void FillPolygon(std::span<const TPoint> Points, TPenMode Mode, bool SkipOutline);
-  void MarkOutline(std::span<const TPoint> Points);
+  void FillArea(const raster::Surface& S, int X1, int Y1, int X2, int Y2, TPenMode Mode);
+  void FillPolygon(const raster::Surface& S, std::span<const TPoint> Points, TPenMode Mode, bool SkipOutline);
+  void MarkOutline(const raster::Surface& S, std::span<const TPoint> Points);
   const QFont& QtFont();
 
   QImage* FTarget = nullptr;
