@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace vek {
@@ -27,6 +28,26 @@ std::string ApplyCaptionStyle(TCanvas& Canvas, const TLMTextProperties& Caption)
   Canvas.Brush().SetStyle(Caption.Transparent ? TBrushStyle::bsClear : TBrushStyle::bsSolid);
   Canvas.Font().SetOrientation(0);
   return Caption.Text.ToString();
+}
+
+// The four channels of a pixel in 16-bit lanes (0x00AA00RR00GG00BB), and back.
+std::uint64_t Spread(QRgb c) {
+  std::uint64_t v = c;
+  v = (v | (v << 16)) & 0x0000FFFF0000FFFFu;
+  return (v | (v << 8)) & 0x00FF00FF00FF00FFu;
+}
+QRgb Gather(std::uint64_t v) {
+  v = (v | (v >> 8)) & 0x0000FFFF0000FFFFu;
+  return static_cast<QRgb>((v | (v >> 16)) & 0xFFFFFFFFu);
+}
+
+// Premultiplied s over d, each channel s + d·(255 − alpha of s) / 255 rounded to nearest, all
+// four at once and without a branch: a transparent s (all zero) leaves d as it is, an opaque one
+// replaces it. In each lane t <= 255·255 + 127, where floor(t / 255) = (t + 1 + t / 256) / 256.
+QRgb SourceOver(QRgb s, QRgb d) {
+  constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFu;
+  const std::uint64_t t = Spread(d) * (255 - qAlpha(s)) + 0x007F007F007F007Fu;
+  return s + Gather(((t + 0x0001000100010001u + ((t >> 8) & kLanes)) >> 8) & kLanes);
 }
 
 int Orientation(const TLMTextProperties& Caption) {
@@ -129,16 +150,7 @@ void TCaptionCache::Draw(TCanvas& Canvas, TPoint P, const TLMTextProperties& Cap
     if (from >= to) continue;
     const auto* src = reinterpret_cast<const QRgb*>(cell + (y - top) * cellStride) + (from - left);
     auto* dst = reinterpret_cast<QRgb*>(pixels + y * stride) + from;
-    // Source over destination on all four channels, without a branch per pixel: a fully
-    // transparent cell pixel (all zero) leaves the destination as it is, an opaque one replaces it.
-    for (long long x = from; x < to; ++x, ++src, ++dst) {
-      const QRgb s = *src, d = *dst;
-      const unsigned k = 255 - qAlpha(s);
-      QRgb out = 0;
-      for (const int shift : {0, 8, 16, 24})
-        out |= (((s >> shift) & 0xFFu) + (((d >> shift) & 0xFFu) * k + 127) / 255) << shift;
-      *dst = out;
-    }
+    for (long long x = from; x < to; ++x, ++src, ++dst) *dst = SourceOver(*src, *dst);
   }
 }
 
