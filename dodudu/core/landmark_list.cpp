@@ -56,7 +56,11 @@ void TLandMarkList::CheckChangeAllowed() const {
 void TLandMarkList::SetCapacity(std::int32_t n) {
   if (FLandMarks.capacity() < static_cast<std::size_t>(n)) {
     try {
-      FLandMarks.reserve(std::max(static_cast<std::size_t>(n), 2 * FLandMarks.capacity()));
+      // All three grow together, so that appending within the capacity cannot fail halfway.
+      const std::size_t capacity = std::max(static_cast<std::size_t>(n), 2 * FLandMarks.capacity());
+      FPositions.reserve(capacity);
+      FClasses.reserve(capacity);
+      FLandMarks.reserve(capacity);
     } catch (const std::bad_alloc&) {
       RaiseInsufficientMemory();
     } catch (const std::length_error&) {
@@ -67,13 +71,20 @@ void TLandMarkList::SetCapacity(std::int32_t n) {
 }
 
 void TLandMarkList::ClearStorage(bool KeepMemory) {
-  FLandMarks.clear();
+  Truncate(0);
   FCapacity = CapacityStep;
   if (KeepMemory || FLandMarks.capacity() == static_cast<std::size_t>(CapacityStep)) return;
   try {
+    // Gives the memory of a large list back.
     std::vector<TLandMark> fresh;
+    std::vector<TLandMarkPosition> positions;
+    std::vector<std::uint8_t> classes;
     fresh.reserve(CapacityStep);
-    FLandMarks.swap(fresh);  // gives the memory of a large list back
+    positions.reserve(CapacityStep);
+    classes.reserve(CapacityStep);
+    FLandMarks.swap(fresh);
+    FPositions.swap(positions);
+    FClasses.swap(classes);
   } catch (const std::bad_alloc&) {
     // The old storage (at least 1000 landmarks) stays in use.
   }
@@ -93,11 +104,28 @@ void TLandMarkList::Append(const TLandMark& LandMark) {
   } catch (const std::bad_alloc&) {
     RaiseInsufficientMemory();
   }
+  FPositions.push_back({});  // within the reserved storage
+  FClasses.push_back(0);
+  SyncPlace(FLandMarks.size() - 1);
 }
 
 TLandMark& TLandMarkList::AppendEmpty() {
   GrowForOneMore();
-  return FLandMarks.emplace_back();  // within the reserved storage: allocates nothing
+  FPositions.push_back({});  // within the reserved storage: allocates nothing
+  FClasses.push_back(0);
+  return FLandMarks.emplace_back();
+}
+
+void TLandMarkList::SyncPlace(std::size_t slot) {
+  const TLandMark& lm = FLandMarks[slot];
+  FPositions[slot] = {lm.Latitude, lm.Longitude};
+  FClasses[slot] = lm.ClassFlag;
+}
+
+void TLandMarkList::Truncate(std::size_t n) {
+  FLandMarks.erase(FLandMarks.begin() + static_cast<std::ptrdiff_t>(n), FLandMarks.end());
+  FPositions.resize(n);
+  FClasses.resize(n);
 }
 
 bool TLandMarkList::Ask(TLandMarkAction Action, const TLandMark& LandMark) {
@@ -182,8 +210,11 @@ void TLandMarkList::AddLandMark(double Lat, double Long, double Altitude, TLandM
 
 void TLandMarkList::RemoveByMovingLast(std::int32_t i) {
   const auto slot = static_cast<std::size_t>(i - 1);
-  if (slot + 1 != FLandMarks.size()) FLandMarks[slot] = std::move(FLandMarks.back());
-  FLandMarks.pop_back();
+  if (slot + 1 != FLandMarks.size()) {
+    FLandMarks[slot] = std::move(FLandMarks.back());
+    SyncPlace(slot);
+  }
+  Truncate(FLandMarks.size() - 1);
 }
 
 std::int32_t TLandMarkList::RemoveLandMark(std::int32_t LmIndex) {
@@ -231,7 +262,7 @@ std::int32_t TLandMarkList::RemoveMarked(Pred inArea) {
     }
   }
   if (removed == count) {
-    FLandMarks.clear();
+    Truncate(0);
   } else if (removed > 0) {
     // The highest-numbered survivors fill the lowest freed slots.
     std::int32_t j = count;
@@ -240,10 +271,11 @@ std::int32_t TLandMarkList::RemoveMarked(Pred inArea) {
       while (j >= 1 && marks.GetBit(j)) --j;
       if (j < k) break;
       FLandMarks[static_cast<std::size_t>(k - 1)] = std::move(FLandMarks[static_cast<std::size_t>(j - 1)]);
+      SyncPlace(static_cast<std::size_t>(k - 1));
       marks.SetBit(j, true);
       marks.SetBit(k, false);
     }
-    FLandMarks.erase(FLandMarks.begin() + j, FLandMarks.end());
+    Truncate(static_cast<std::size_t>(j));
   }
   if (FLandMarks.empty()) ClearStorage();
   FLink.Repaint();
@@ -272,7 +304,7 @@ void TLandMarkList::RemoveLastLandMark() {
   CheckChangeAllowed();
   if (!FLandMarks.empty()) {
     FHighLM = 0;
-    if (Ask(TLandMarkAction::lmaRemove, FLandMarks.back())) FLandMarks.pop_back();
+    if (Ask(TLandMarkAction::lmaRemove, FLandMarks.back())) Truncate(FLandMarks.size() - 1);
   }
   if (FLandMarks.empty()) ClearStorage();
   FLink.Repaint();
@@ -317,6 +349,7 @@ void TLandMarkList::SetLandMarkData(std::int32_t i, const TLandMark& LandMark) {
   CheckChangeAllowed();
   if (i < 1 || i > NumLandMarks()) return;
   FLandMarks[static_cast<std::size_t>(i - 1)] = LandMark;
+  SyncPlace(static_cast<std::size_t>(i - 1));
   FLink.Repaint();
 }
 
@@ -351,13 +384,21 @@ void TLandMarkList::Assign(const TLandMarkList& Source) {
   const std::int32_t n = Source.NumLandMarks();
   const std::int32_t capacity = (n - 1) / CapacityStep * CapacityStep + CapacityStep;
   std::vector<TLandMark> copy;
+  std::vector<TLandMarkPosition> positions;
+  std::vector<std::uint8_t> classes;
   try {
+    positions.reserve(static_cast<std::size_t>(capacity));
+    classes.reserve(static_cast<std::size_t>(capacity));
     copy.reserve(static_cast<std::size_t>(capacity));
     copy.assign(Source.FLandMarks.begin(), Source.FLandMarks.end());
+    positions.assign(Source.FPositions.begin(), Source.FPositions.end());
+    classes.assign(Source.FClasses.begin(), Source.FClasses.end());
   } catch (const std::bad_alloc&) {
     RaiseInsufficientMemory();
   }
   FLandMarks.swap(copy);
+  FPositions.swap(positions);
+  FClasses.swap(classes);
   FCapacity = capacity;
   FDefaultLM = Source.FDefaultLM;
   FLMClassVisible = Source.FLMClassVisible;

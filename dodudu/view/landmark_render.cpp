@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace vek {
 
@@ -24,9 +25,14 @@ double TDodUdu::LandMarkSampling() const {
     const TPoint m = ControlToMapImage(corners[i]);
     window[i] = TCoords{FCalibration.CalcLatitude(m, valid), FCalibration.CalcLongitude(m, valid)};
   }
+  // The compact positions and classes, not the records: a million landmarks are counted from
+  // 17 MB instead of 200.
+  const std::span<const TLandMarkPosition> positions = FLandMarks.Positions();
+  const std::span<const std::uint8_t> classes = FLandMarks.Classes();
   std::int64_t inside = 0;
-  for (const TLandMark& lm : FLandMarks.LandMarks())
-    if (FLandMarks.LMClassVisible(lm.ClassFlag) && PositionInMap(lm.Latitude, lm.Longitude, window)) ++inside;
+  for (std::size_t k = 0; k < positions.size(); ++k)
+    if (FLandMarks.LMClassVisible(classes[k]) && PositionInMap(positions[k].Latitude, positions[k].Longitude, window))
+      ++inside;
   return inside > threshold ? double(threshold) / double(inside) : 1.0;
 }
 
@@ -45,10 +51,11 @@ bool TDodUdu::OfferLandMark(TCanvas& canvas, const TLandMark& lm, TPoint& P) {
 void TDodUdu::DrawLandMarks(TCanvas& canvas) {
   canvas.Pen().SetColor(0x00FF00);
   const double p = LandMarkSampling();
-  // By index: a handler may change the list while it is drawn.
+  // By index: a handler may change the list while it is drawn. The class comes from the
+  // compact array; a record is read only for the landmarks the sample takes.
   for (std::int32_t k = 0; k < FLandMarks.NumLandMarks(); ++k) {
+    if (!FLandMarks.LMClassVisible(FLandMarks.Classes()[static_cast<std::size_t>(k)]) || !BRandom(p)) continue;
     const TLandMark& lm = FLandMarks.LandMarks()[static_cast<std::size_t>(k)];
-    if (!FLandMarks.LMClassVisible(lm.ClassFlag) || !BRandom(p)) continue;
     TPoint P;
     if (!OfferLandMark(canvas, lm, P) || k >= FLandMarks.NumLandMarks()) continue;
     const TLandMark& drawn = FLandMarks.LandMarks()[static_cast<std::size_t>(k)];

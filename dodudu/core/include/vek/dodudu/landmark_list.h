@@ -22,6 +22,12 @@ namespace vek {
 using TLandMarkActionEvent =
     std::function<void(TObject* Sender, bool& Allowed, TLandMarkAction Action, const TLandMark& LandMarkData)>;
 
+/// A landmark's position, as the renderer scans it for every landmark.
+struct TLandMarkPosition {
+  double Latitude = 0;   ///< degrees
+  double Longitude = 0;  ///< degrees
+};
+
 /// The landmark list of a map control. Landmarks are numbered 1..NumLandMarks().
 ///
 /// Capacity: the list's allocated length in units of 1000 landmarks, always a multiple of 1000
@@ -74,6 +80,10 @@ class TLandMarkList {
   std::int32_t Capacity() const { return FCapacity; }
   /// The landmarks in number order (landmark i is element i - 1); valid until the next change.
   std::span<const TLandMark> LandMarks() const { return FLandMarks; }
+  /// The landmarks' positions and classes in number order, kept in step with LandMarks(): what
+  /// a scan over every landmark reads (17 bytes each instead of a whole record).
+  std::span<const TLandMarkPosition> Positions() const { return FPositions; }
+  std::span<const std::uint8_t> Classes() const { return FClasses; }
 
   /// The record that supplies every field an AddLandMark overload does not take.
   const TLandMark& LandMarkDefault() const { return FDefaultLM; }
@@ -258,12 +268,18 @@ class TLandMarkList {
   void ClearStorage(bool KeepMemory = false);
   // Removes landmark i (1-based) by moving the last one into its slot.
   void RemoveByMovingLast(std::int32_t i);
+  // Brings the position and class of the record in slot (0-based) into Positions/Classes.
+  void SyncPlace(std::size_t slot);
+  // Keeps the first n landmarks (n <= count).
+  void Truncate(std::size_t n);
   // The shared body of the radius, rectangle and class removals.
   template <class Pred>
   std::int32_t RemoveMarked(Pred inArea);
   [[noreturn]] void RaiseInsufficientMemory() const;
 
   std::vector<TLandMark> FLandMarks;  // size = count
+  std::vector<TLandMarkPosition> FPositions;  // size = count, FLandMarks' positions
+  std::vector<std::uint8_t> FClasses;         // size = count, FLandMarks' classes
   std::int32_t FCapacity = 0;
   TLandMark FDefaultLM;
   std::array<bool, 256> FLMClassVisible{};
