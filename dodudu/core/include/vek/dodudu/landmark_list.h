@@ -2,6 +2,7 @@
 // TLandMarkList: the landmarks of one map control, with class visibility, the highlighted
 // landmark, the display threshold, the OnLandMarkAction veto and the landmark file.
 
+#include <vek/dodudu/calibration_records.h>
 #include <vek/dodudu/landmark_records.h>
 #include <vek/dodudu/owner_link.h>
 #include <vek/support/text_file.h>
@@ -84,6 +85,9 @@ class TLandMarkList {
   /// a scan over every landmark reads (17 bytes each instead of a whole record).
   std::span<const TLandMarkPosition> Positions() const { return FPositions; }
   std::span<const std::uint8_t> Classes() const { return FClasses; }
+  /// The number of landmarks of visible classes strictly inside the quadrilateral of Corners, by
+  /// the test of PositionInMap (the same arithmetic), over the compact positions and classes.
+  std::int64_t CountVisibleInside(const TCornerArray& Corners) const;
 
   /// The record that supplies every field an AddLandMark overload does not take.
   const TLandMark& LandMarkDefault() const { return FDefaultLM; }
