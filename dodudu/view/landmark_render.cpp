@@ -80,7 +80,7 @@ void TDodUdu::DrawLandMarks(TCanvas& canvas) {
   SampleWalk sample(LandMarkSampling());
   // The next few landmarks of the sample are known ahead, and their records are fetched into the
   // cache while the current one is drawn (in a large list they lie far apart).
-  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kAhead = 32;
   std::array<std::int64_t, kAhead> ahead{};
   std::int64_t last = -1;
   for (std::int64_t& a : ahead) a = last = sample.Next(last);
@@ -92,8 +92,10 @@ void TDodUdu::DrawLandMarks(TCanvas& canvas) {
     if (k >= FLandMarks.NumLandMarks()) break;
     slot = last = sample.Next(last);
     if (last < FLandMarks.NumLandMarks()) {
-      const auto* record = reinterpret_cast<const char*>(&FLandMarks.LandMarks()[static_cast<std::size_t>(last)]);
-      for (std::size_t offset = 0; offset < sizeof(TLandMark); offset += 64) __builtin_prefetch(record + offset);
+      // Position and symbol, and the caption's length byte: its first 65 bytes.
+      const TLandMark& record = FLandMarks.LandMarks()[static_cast<std::size_t>(last)];
+      __builtin_prefetch(&record);
+      __builtin_prefetch(&record.Caption.Text);
     }
     if (!FLandMarks.LMClassVisible(FLandMarks.Classes()[static_cast<std::size_t>(k)])) continue;
     TPoint P;
