@@ -12,6 +12,7 @@
 #include <numbers>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace vek {
 
@@ -57,43 +58,47 @@ class SymbolPen {
 };
 
 // The largest plus or cross drawn from pixel runs; larger ones are drawn as lines.
-constexpr long long kMaxRunSymbol = 64;
+constexpr int kMaxRunSymbol = 32;
 
-// The rows of a plus or cross of size s (0 <= s <= kMaxRunSymbol) relative to its centre,
-// built into a fixed buffer: the halo (every pixel of its strokes moved by -1..1 in x and y) or
-// the strokes themselves, with a row's two pieces joined where they meet.
-class CrossRuns {
- public:
-  CrossRuns(bool diagonal, long long s, bool halo) {
-    const int n = static_cast<int>(s), grow = halo ? 1 : 0;
-    for (int y = -n - grow; y <= n + grow; ++y) {
-      if (!diagonal) {
-        // The vertical stroke is 1 (halo 3) pixels wide, the horizontal one 1 (3) high.
-        const bool across = y >= -grow && y <= grow;
-        Add(y, across ? -n - grow : -grow, across ? n + grow : grow);
-        continue;
-      }
-      // Pixel k of a diagonal stroke (k = 0..2s) lies in row -s + k; the halo's copies moved by
-      // j rows reach row y for j in [y - s, y + s] ∩ [-grow, grow], and each spans 2·grow + 1
-      // columns.
-      const int jLow = std::max(-grow, y - n), jHigh = std::min(grow, y + n);
-      const int a1 = jLow - grow - y, a2 = jHigh + grow - y;  // the anti-diagonal (x + y = j + i)
-      const int m1 = y - jHigh - grow, m2 = y - jLow + grow;  // the main diagonal (x - y = i - j)
-      if (std::max(a1, m1) <= std::min(a2, m2) + 1) {
-        Add(y, std::min(a1, m1), std::max(a2, m2));
-      } else {
-        Add(y, m1, m2);
-        Add(y, a1, a2);
-      }
+// The rows of a plus or cross of size s relative to its centre: the halo (every pixel of its
+// strokes moved by -1..1 in x and y) or the strokes themselves, with a row's two pieces joined
+// where they meet.
+std::vector<TPixelRun> CrossRuns(bool diagonal, int s, bool halo) {
+  std::vector<TPixelRun> runs;
+  const int grow = halo ? 1 : 0;
+  for (int y = -s - grow; y <= s + grow; ++y) {
+    if (!diagonal) {
+      // The vertical stroke is 1 (halo 3) pixels wide, the horizontal one 1 (3) high.
+      const bool across = y >= -grow && y <= grow;
+      runs.push_back({y, across ? -s - grow : -grow, across ? s + grow : grow});
+      continue;
+    }
+    // Pixel k of a diagonal stroke (k = 0..2s) lies in row -s + k; the halo's copies moved by j
+    // rows reach row y for j in [y - s, y + s] ∩ [-grow, grow], and each spans 2·grow + 1 columns.
+    const int jLow = std::max(-grow, y - s), jHigh = std::min(grow, y + s);
+    const int a1 = jLow - grow - y, a2 = jHigh + grow - y;  // the anti-diagonal (x + y = j + i)
+    const int m1 = y - jHigh - grow, m2 = y - jLow + grow;  // the main diagonal (x - y = i - j)
+    if (std::max(a1, m1) <= std::min(a2, m2) + 1) {
+      runs.push_back({y, std::min(a1, m1), std::max(a2, m2)});
+    } else {
+      runs.push_back({y, m1, m2});
+      runs.push_back({y, a1, a2});
     }
   }
-  std::span<const TPixelRun> Runs() const { return {FRuns.data(), FCount}; }
+  return runs;
+}
 
- private:
-  void Add(int y, int x1, int x2) { FRuns[FCount++] = TPixelRun{y, x1, x2}; }
-  std::array<TPixelRun, 2 * (2 * kMaxRunSymbol + 3)> FRuns;
-  std::size_t FCount = 0;
-};
+// The runs of every plus and cross of size 0..kMaxRunSymbol, made once.
+std::span<const TPixelRun> CachedCrossRuns(bool diagonal, long long s, bool halo) {
+  static const std::vector<std::vector<TPixelRun>> table = [] {
+    std::vector<std::vector<TPixelRun>> t;
+    for (const bool d : {false, true})
+      for (const bool h : {false, true})
+        for (int size = 0; size <= kMaxRunSymbol; ++size) t.push_back(CrossRuns(d, size, h));
+    return t;
+  }();
+  return table[(std::size_t{diagonal} * 2 + std::size_t{halo}) * (kMaxRunSymbol + 1) + static_cast<std::size_t>(s)];
+}
 
 // The upright plus (lmPlus) or the diagonal cross (lmCross) with its three-pixel halo. With the
 // plain pen (solid, one pixel, copying) a symbol of size 0..kMaxRunSymbol is filled row by row,
@@ -104,8 +109,8 @@ void PlusOrCross(SymbolPen& p, bool diagonal, long long s, TColor fg, TColor bg,
   if (pen.Width() == 1 && pen.Style() == TPenStyle::psSolid && pen.Mode() == TPenMode::pmCopy && s >= 0 &&
       s <= kMaxRunSymbol) {
     const TPoint centre = p.Centre();
-    if (!transparent) canvas.FillRuns(CrossRuns(diagonal, s, true).Runs(), centre.X, centre.Y, bg);
-    canvas.FillRuns(CrossRuns(diagonal, s, false).Runs(), centre.X, centre.Y, fg);
+    if (!transparent) canvas.FillRuns(CachedCrossRuns(diagonal, s, true), centre.X, centre.Y, bg);
+    canvas.FillRuns(CachedCrossRuns(diagonal, s, false), centre.X, centre.Y, fg);
     canvas.Pen().SetColor(fg);
     p.Move(s + 1, diagonal ? -s - 1 : 0);  // where the last stroke ends
     return;

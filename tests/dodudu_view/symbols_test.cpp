@@ -95,6 +95,34 @@ TEST(Symbols, SmallMasks) {
   }
 }
 
+TEST(Symbols, PlusAndCrossOfEverySizeAreTheirStrokesWithAThreePixelHalo) {
+  // Past the largest size filled row by row (32), so that both ways of drawing are checked
+  // against the definition; and partly outside the image, where every way clips alike.
+  for (const bool diagonal : {false, true})
+    for (int s = 0; s <= 40; ++s) {
+      const TLandMarkElement kind = diagonal ? TLandMarkElement::lmCross : TLandMarkElement::lmPlus;
+      Pixels strokes;
+      for (int k = -s; k <= s; ++k) {
+        strokes.insert(diagonal ? std::pair{50 + k, 50 + k} : std::pair{50, 50 + k});
+        strokes.insert(diagonal ? std::pair{50 + k, 50 - k} : std::pair{50 + k, 50});
+      }
+      Pixels halo;
+      for (const auto& [x, y] : strokes)
+        for (int dx = -1; dx <= 1; ++dx)
+          for (int dy = -1; dy <= 1; ++dy)
+            if (!strokes.count({x + dx, y + dy})) halo.insert({x + dx, y + dy});
+      const std::string name = (diagonal ? "cross " : "plus ") + std::to_string(s);
+      EXPECT_EQ(Draw(kind, s, 0, 0, true, 50, 50, 101), (std::map<TColor, Pixels>{{Fg, strokes}})) << name;
+      EXPECT_EQ(Draw(kind, s, 0, 0, false, 50, 50, 101), (std::map<TColor, Pixels>{{Fg, strokes}, {Bg, halo}})) << name;
+      // At (3, 2) in a 101-pixel image: the same symbol moved by (-47, -48), cut at the edges.
+      std::map<TColor, Pixels> clipped;
+      for (const auto& [colour, pixels] : Draw(kind, s, 0, 0, false, 50, 50, 101))
+        for (const auto& [x, y] : pixels)
+          if (x - 47 >= 0 && y - 48 >= 0) clipped[colour].insert({x - 47, y - 48});
+      EXPECT_EQ(Draw(kind, s, 0, 0, false, 3, 2, 101), clipped) << name;
+    }
+}
+
 TEST(Symbols, TriangleCornersAtDirectionZero) {
   // Size 10 at (100, 100): corners (100, 90), (109, 105), (91, 105).
   const auto drawn = Draw(TLandMarkElement::lmTriangle, 10, 0, 0, true, 100, 100, 200);
