@@ -127,13 +127,17 @@ void TCanvas::FillPolygon(const raster::Surface& s, std::span<const TPoint> Poin
     e.X = u.X;
     e.DY = static_cast<long long>(v.Y) - u.Y;
     const long long dx = static_cast<long long>(v.X) - u.X;
-    const auto floorDiv = [&](raster::Int128 num, long long& q, long long& r) {
-      raster::Int128 quotient = num / e.DY, remainder = num % e.DY;
+    const auto floorDiv = [&](auto num, long long& q, long long& r) {
+      auto quotient = num / e.DY, remainder = num % e.DY;
       if (remainder < 0) --quotient, remainder += e.DY;
       q = static_cast<long long>(quotient);
       r = static_cast<long long>(remainder);
     };
-    floorDiv(static_cast<raster::Int128>(e.Top - u.Y) * dx, e.Q, e.R);
+    // Rows skipped above the image times dx: more than 64 bits only for vertices far outside.
+    if (long long skipped = 0; __builtin_mul_overflow(e.Top - u.Y, dx, &skipped))
+      floorDiv(static_cast<raster::Int128>(e.Top - u.Y) * dx, e.Q, e.R);
+    else
+      floorDiv(skipped, e.Q, e.R);
     floorDiv(dx, e.StepQ, e.StepR);
     FEdges.push_back(e);
   }
