@@ -9,6 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 namespace vek {
 namespace {
 
@@ -38,7 +42,32 @@ class TRemovalAsking {
   bool FPrevious;
 };
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 }  // namespace
+
+template <class T>
+T* TRecordAllocator<T>::allocate(std::size_t n) {
+  if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+  const std::size_t bytes = n * sizeof(T);
+  if (bytes < kHugePage) return static_cast<T*>(::operator new(bytes));
+  const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* p = ::operator new(whole, std::align_val_t{kHugePage});
+#ifdef MADV_HUGEPAGE
+  madvise(p, whole, MADV_HUGEPAGE);  // advice only: without it the block works as well
+#endif
+  return static_cast<T*>(p);
+}
+
+template <class T>
+void TRecordAllocator<T>::deallocate(T* p, std::size_t n) {
+  if (n * sizeof(T) < kHugePage)
+    ::operator delete(p);
+  else
+    ::operator delete(p, std::align_val_t{kHugePage});
+}
+
+template struct TRecordAllocator<TLandMark>;
 
 TLandMarkList::TLandMarkList() : FDefaultLM(InitialLandMarkDefault()) {
   FLMClassVisible.fill(true);
@@ -76,7 +105,7 @@ void TLandMarkList::ClearStorage(bool KeepMemory) {
   if (KeepMemory || FLandMarks.capacity() == static_cast<std::size_t>(CapacityStep)) return;
   try {
     // Gives the memory of a large list back.
-    std::vector<TLandMark> fresh;
+    TRecords fresh;
     std::vector<TLandMarkPosition> positions;
     std::vector<std::uint8_t> classes;
     fresh.reserve(CapacityStep);
@@ -111,18 +140,21 @@ void TLandMarkList::Append(const TLandMark& LandMark) {
 
 TLandMark& TLandMarkList::AppendEmpty() {
   GrowForOneMore();
+  ++FPlacesRevision;
   FPositions.push_back({});  // within the reserved storage: allocates nothing
   FClasses.push_back(0);
   return FLandMarks.emplace_back();
 }
 
 void TLandMarkList::SyncPlace(std::size_t slot) {
+  ++FPlacesRevision;
   const TLandMark& lm = FLandMarks[slot];
   FPositions[slot] = {lm.Latitude, lm.Longitude};
   FClasses[slot] = lm.ClassFlag;
 }
 
 void TLandMarkList::Truncate(std::size_t n) {
+  ++FPlacesRevision;
   FLandMarks.erase(FLandMarks.begin() + static_cast<std::ptrdiff_t>(n), FLandMarks.end());
   FPositions.resize(n);
   FClasses.resize(n);
@@ -339,6 +371,8 @@ std::int32_t TLandMarkList::FindLandMark(double Lat, double Long, std::int32_t C
 }
 
 std::int64_t TLandMarkList::CountVisibleInside(const TCornerArray& Corners) const {
+  if (FLastCount.Inside >= 0 && FLastCount.Revision == FPlacesRevision && FLastCount.Corners == Corners)
+    return FLastCount.Inside;
   // PositionInMap's edge functions with the corner differences taken once, and no branch per
   // landmark: inside when the three edge values each have the sign of the fourth, r.
   const TCoords& c0 = Corners[std::size_t{0}];
@@ -360,6 +394,7 @@ std::int64_t TLandMarkList::CountVisibleInside(const TCornerArray& Corners) cons
     }
     inside += in;
   }
+  FLastCount = {Corners, FPlacesRevision, inside};
   return inside;
 }
 
@@ -380,6 +415,7 @@ void TLandMarkList::SetLandMarkData(std::int32_t i, const TLandMark& LandMark) {
 
 void TLandMarkList::SetClassVisibility(std::uint8_t i, bool value) {
   FLMClassVisible[i] = value;
+  ++FPlacesRevision;
   FLink.Repaint();
 }
 
@@ -408,7 +444,7 @@ void TLandMarkList::Assign(const TLandMarkList& Source) {
   if (&Source == this) return;
   const std::int32_t n = Source.NumLandMarks();
   const std::int32_t capacity = (n - 1) / CapacityStep * CapacityStep + CapacityStep;
-  std::vector<TLandMark> copy;
+  TRecords copy;
   std::vector<TLandMarkPosition> positions;
   std::vector<std::uint8_t> classes;
   try {
@@ -424,6 +460,7 @@ void TLandMarkList::Assign(const TLandMarkList& Source) {
   FLandMarks.swap(copy);
   FPositions.swap(positions);
   FClasses.swap(classes);
+  ++FPlacesRevision;
   FCapacity = capacity;
   FDefaultLM = Source.FDefaultLM;
   FLMClassVisible = Source.FLMClassVisible;

@@ -508,6 +508,20 @@ TEST(LandMarkList, CountVisibleInsideAgreesWithPositionInMap) {
   EXPECT_GT(expected, 300);
   EXPECT_EQ(f.list.CountVisibleInside(corners), expected);
   EXPECT_EQ(f.list.CountVisibleInside(TCornerArray{}), 0);  // no window: nothing inside
+  // The kept count follows every change: a visibility switch, a moved landmark, a removal.
+  EXPECT_EQ(f.list.CountVisibleInside(corners), expected);
+  f.list.SetClassVisibility(2, true);
+  std::int64_t all = 0;
+  for (const auto& [lat, lon] : positions) all += PositionInMap(lat, lon, corners);
+  EXPECT_EQ(f.list.CountVisibleInside(corners), all);
+  TLandMark lm = f.list.GetLandMarkData(1);  // (48.9, 9.9): outside
+  ASSERT_FALSE(PositionInMap(lm.Latitude, lm.Longitude, corners));
+  lm.Latitude = 49.5;
+  lm.Longitude = 10.5;
+  f.list.SetLandMarkData(1, lm);
+  EXPECT_EQ(f.list.CountVisibleInside(corners), all + 1);
+  f.list.RemoveLandMark(1);
+  EXPECT_EQ(f.list.CountVisibleInside(corners), all);
 }
 
 }  // namespace

@@ -29,6 +29,20 @@ struct TLandMarkPosition {
   double Longitude = 0;  ///< degrees
 };
 
+/// The allocator of the landmark records: a block of 2 MB or more is aligned to 2 MB and offered
+/// to the kernel for huge pages, so that reading a sample spread over a list of a million
+/// records (some 240 MB) does not miss the address translation cache at every record.
+template <class T>
+struct TRecordAllocator {
+  using value_type = T;
+  TRecordAllocator() = default;
+  template <class U>
+  explicit TRecordAllocator(const TRecordAllocator<U>&) {}
+  T* allocate(std::size_t n);
+  void deallocate(T* p, std::size_t n);
+  friend bool operator==(const TRecordAllocator&, const TRecordAllocator&) = default;
+};
+
 /// The landmark list of a map control. Landmarks are numbered 1..NumLandMarks().
 ///
 /// Capacity: the list's allocated length in units of 1000 landmarks, always a multiple of 1000
@@ -87,6 +101,8 @@ class TLandMarkList {
   std::span<const std::uint8_t> Classes() const { return FClasses; }
   /// The number of landmarks of visible classes strictly inside the quadrilateral of Corners, by
   /// the test of PositionInMap (the same arithmetic), over the compact positions and classes.
+  /// The last answer is kept: asked again for the same corners while no position, class or
+  /// visibility switch has changed, it is returned without a scan (a repaint of the same view).
   std::int64_t CountVisibleInside(const TCornerArray& Corners) const;
 
   /// The record that supplies every field an AddLandMark overload does not take.
@@ -281,9 +297,18 @@ class TLandMarkList {
   std::int32_t RemoveMarked(Pred inArea);
   [[noreturn]] void RaiseInsufficientMemory() const;
 
-  std::vector<TLandMark> FLandMarks;  // size = count
+  using TRecords = std::vector<TLandMark, TRecordAllocator<TLandMark>>;
+  TRecords FLandMarks;  // size = count
   std::vector<TLandMarkPosition> FPositions;  // size = count, FLandMarks' positions
   std::vector<std::uint8_t> FClasses;         // size = count, FLandMarks' classes
+  // Counts every change of FPositions, FClasses and FLMClassVisible, and the last window count.
+  std::uint64_t FPlacesRevision = 0;
+  struct TWindowCount {
+    TCornerArray Corners;
+    std::uint64_t Revision = 0;
+    std::int64_t Inside = -1;  // -1: none yet
+  };
+  mutable TWindowCount FLastCount;
   std::int32_t FCapacity = 0;
   TLandMark FDefaultLM;
   std::array<bool, 256> FLMClassVisible{};
