@@ -198,7 +198,10 @@ class TLandMarkList {
   bool HighLMTrans() const { return FHighLMTrans; }
 
   /// Above this many landmarks in the window the renderer draws a random sample of about this
-  /// many (20000 at creation).
+  /// many (20000 at creation): when count c of visible classes in the window exceeds it, each
+  /// landmark is drawn with probability threshold ÷ c, independently of the others. The choice
+  /// is made by the renderer's own generator (fixed start, so a program repeats its pictures;
+  /// BRandomSeed does not change it), one random gap to the next drawn landmark at a time.
   std::int32_t LMRandomDisplayThreshold() const { return FLMRandSampleLimit; }
   /// Sets the threshold: values of 1000 or less are ignored; a different larger value is stored
   /// and the control repainted.
