@@ -33,7 +33,7 @@ class SampleWalk {
 
   // The first landmark taken after index k (0-based; start with -1), kEnd for none.
   std::int64_t Next(std::int64_t k) {
-    if (FNone) return kEnd;
+    if (FNone || k == kEnd) return kEnd;
     if (FAll) return k + 1;
     static std::mt19937_64 generator;
     // u uniform in [0, 1) from the top 53 bits; P(gap >= g) = P(1 − u <= (1 − p)^g) = (1 − p)^g.
