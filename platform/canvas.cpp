@@ -201,7 +201,9 @@ void TCanvas::SetPixels(int X, int Y, TColor Color) {
 void TCanvas::FillRuns(std::span<const TPixelRun> Runs, int DX, int DY, TColor Color) {
   const raster::Surface s = raster::Surface::Of(FTarget);
   const raster::Ink ink = raster::Ink::Of(Color, TPenMode::pmCopy);
-  for (const TPixelRun& r : Runs) raster::Span(s, r.X1 + static_cast<long long>(DX), r.X2 + static_cast<long long>(DX), r.Y + static_cast<long long>(DY), ink);
+  for (const TPixelRun& r : Runs)
+    raster::Span(s, r.X1 + static_cast<long long>(DX), r.X2 + static_cast<long long>(DX),
+                 r.Y + static_cast<long long>(DY), ink);
   Changed();
 }
 

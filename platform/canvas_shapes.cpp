@@ -148,7 +148,8 @@ void TCanvas::FillPolygon(const raster::Surface& s, std::span<const TPoint> Poin
       const long long x = e.X + e.Q + (e.R > 0 ? 1 : 0);
       // Sorted as they come (a row has few crossings).
       FCrossings.push_back(x);
-      for (std::size_t i = FCrossings.size() - 1; i > 0 && FCrossings[i - 1] > x; --i) std::swap(FCrossings[i - 1], FCrossings[i]);
+      for (std::size_t i = FCrossings.size() - 1; i > 0 && FCrossings[i - 1] > x; --i)
+        std::swap(FCrossings[i - 1], FCrossings[i]);
       e.Q += e.StepQ;
       e.R += e.StepR;
       if (e.R >= e.DY) ++e.Q, e.R -= e.DY;

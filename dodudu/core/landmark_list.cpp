@@ -52,7 +52,7 @@ T* TRecordAllocator<T>::allocate(std::size_t n) {
   const std::size_t bytes = n * sizeof(T);
   if (bytes < kHugePage) return static_cast<T*>(::operator new(bytes));
   const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  void* p = ::operator new(whole, std::align_val_t{kHugePage});
+  void* p = ::operator new (whole, std::align_val_t{kHugePage});
 #ifdef MADV_HUGEPAGE
   madvise(p, whole, MADV_HUGEPAGE);  // advice only: without it the block works as well
 #endif
@@ -64,7 +64,7 @@ void TRecordAllocator<T>::deallocate(T* p, std::size_t n) {
   if (n * sizeof(T) < kHugePage)
     ::operator delete(p);
   else
-    ::operator delete(p, std::align_val_t{kHugePage});
+    ::operator delete (p, std::align_val_t{kHugePage});
 }
 
 template struct TRecordAllocator<TLandMark>;

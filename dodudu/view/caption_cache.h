@@ -31,10 +31,10 @@ class TCaptionCache {
     int First, Last;
   };
   struct Entry {
-    QImage Cell;               // the turned text cell, premultiplied alpha
-    TPoint Offset;             // of Cell's top-left from the TextOut point
-    int Width, Height;         // the text's width and height (unturned)
-    std::vector<Inked> Rows;   // per row of Cell; only these pixels are blended
+    QImage Cell;              // the turned text cell, premultiplied alpha
+    TPoint Offset;            // of Cell's top-left from the TextOut point
+    int Width, Height;        // the text's width and height (unturned)
+    std::vector<Inked> Rows;  // per row of Cell; only these pixels are blended
   };
   // Writes the key of Caption (every property that changes its cell) into FKey.
   void MakeKey(const TLMTextProperties& Caption);

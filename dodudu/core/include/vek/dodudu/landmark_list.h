@@ -301,7 +301,7 @@ class TLandMarkList {
   [[noreturn]] void RaiseInsufficientMemory() const;
 
   using TRecords = std::vector<TLandMark, TRecordAllocator<TLandMark>>;
-  TRecords FLandMarks;  // size = count
+  TRecords FLandMarks;                        // size = count
   std::vector<TLandMarkPosition> FPositions;  // size = count, FLandMarks' positions
   std::vector<std::uint8_t> FClasses;         // size = count, FLandMarks' classes
   // Counts every change of FPositions, FClasses and FLMClassVisible, and the last window count.
