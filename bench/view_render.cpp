@@ -2,7 +2,8 @@
 // magnification 1 with 20 000 visible landmarks of mixed kinds (10 % with captions) and the
 // graticule, against the same primitives drawn with QPainter (antialiasing off) plus the same
 // image copy; Paint with 1 000 000 landmarks (the display threshold samples 20 000 of them)
-// against the paint of 20 000; CopyToBMP of the whole map at magnification 1 beside a raw
+// against the paint of 20 000 (also with the view moved at every paint, which counts the
+// landmarks in the window afresh); CopyToBMP of the whole map at magnification 1 beside a raw
 // drawImage of the image. CPU time of all the process's threads is counted.
 
 #include <vek/dodudu/dodudu.h>
@@ -99,6 +100,19 @@ void BM_Paint1M(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Paint1M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same with the view moved by a pixel at every paint, so that every paint counts the
+// landmarks in the window afresh (a repaint of an unchanged view reuses the last count).
+void BM_Paint1MMovingView(benchmark::State& state) {
+  TBenchMap shown(1000000);
+  bool moved = false;
+  for (auto _ : state) {
+    shown.Map.SetTopLeft({moved ? 1 : 0, 0});
+    moved = !moved;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Paint1MMovingView)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The same picture's primitives with QPainter: the image copy, the graticule's polylines, each
 // symbol's lines, rectangles, polygons and ellipses, and the captions' texts.
@@ -204,6 +218,8 @@ int main(int argc, char** argv) {
                                      "BM_Paint20k/process_time", "BM_QPainterSymbols20k/process_time", 3.0},
                                     {"Paint, 1 000 000 landmarks (sampled) vs 20 000", "BM_Paint1M/process_time",
                                      "BM_Paint20k/process_time", 1 / 1.5},
+                                    {"Paint, 1 000 000 landmarks, view moved each time vs 20 000",
+                                     "BM_Paint1MMovingView/process_time", "BM_Paint20k/process_time"},
                                     {"CopyToBMP of the whole 3 MP map vs a raw drawImage",
                                      "BM_CopyToBMPWholeMap/process_time", "BM_DrawImageWholeMap/process_time"}});
 }

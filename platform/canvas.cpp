@@ -84,13 +84,12 @@ void TCanvas::LineTo(int X, int Y) {
     const std::array<TPoint, 2> ends{from, FPenPos};
     StrokeWide(ends, false);
   } else {
-    ThinLine(from.X, from.Y, X, Y);
+    ThinLine(raster::Surface::Of(FTarget), from.X, from.Y, X, Y);
   }
   Changed();
 }
 
-void TCanvas::ThinLine(int X1, int Y1, int X2, int Y2) {
-  const raster::Surface s = raster::Surface::Of(FTarget);
+void TCanvas::ThinLine(const raster::Surface& s, int X1, int Y1, int X2, int Y2) {
   const raster::Ink pen = raster::Ink::Of(FPen.Color(), FPen.Mode());
   const DashPattern* pattern = PatternOf(FPen.Style());
   if (pattern == nullptr) {
@@ -130,19 +129,28 @@ void TCanvas::StrokeWide(std::span<const TPoint> Points, bool Closed) {
 void TCanvas::Polyline(std::span<const TPoint> Points) {
   if (Points.empty()) return;
   MoveTo(Points[0].X, Points[0].Y);
-  for (std::size_t k = 1; k < Points.size(); ++k) LineTo(Points[k].X, Points[k].Y);
+  if (FPen.Style() == TPenStyle::psClear || FPen.Width() > 1 || Points.size() == 1) {
+    for (std::size_t k = 1; k < Points.size(); ++k) LineTo(Points[k].X, Points[k].Y);
+    return;
+  }
+  // One-pixel lines: LineTo's pixels and pattern, on a surface taken once.
+  const raster::Surface s = raster::Surface::Of(FTarget);
+  for (std::size_t k = 1; k < Points.size(); ++k) {
+    ThinLine(s, FPenPos.X, FPenPos.Y, Points[k].X, Points[k].Y);
+    FPenPos = Points[k];
+  }
+  Changed();
 }
 
-void TCanvas::FillArea(int X1, int Y1, int X2, int Y2, TPenMode Mode) {
+void TCanvas::FillArea(const raster::Surface& s, int X1, int Y1, int X2, int Y2, TPenMode Mode) {
   if (FBrush.Style() == TBrushStyle::bsClear || X2 <= X1 || Y2 <= Y1) return;
-  const raster::Surface s = raster::Surface::Of(FTarget);
   const raster::Ink brush = raster::Ink::Of(FBrush.Color(), Mode);
   const int top = std::max(Y1, 0), bottom = std::min(Y2, s.Height);
   for (int y = top; y < bottom; ++y) raster::Span(s, X1, X2 - 1LL, y, brush);
 }
 
 void TCanvas::FillRect(const TRect& R) {
-  FillArea(R.Left, R.Top, R.Right, R.Bottom, TPenMode::pmCopy);
+  FillArea(raster::Surface::Of(FTarget), R.Left, R.Top, R.Right, R.Bottom, TPenMode::pmCopy);
   Changed();
 }
 
@@ -150,12 +158,13 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   if (X1 > X2) std::swap(X1, X2);
   if (Y1 > Y2) std::swap(Y1, Y2);
   if (X1 == X2 || Y1 == Y2) return;
+  const raster::Surface s = raster::Surface::Of(FTarget);
   if (FPen.Style() == TPenStyle::psClear) {
-    FillArea(X1, Y1, X2 - 1, Y2 - 1, FPen.Mode());
+    FillArea(s, X1, Y1, X2 - 1, Y2 - 1, FPen.Mode());
     Changed();
     return;
   }
-  FillArea(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, FPen.Mode());
+  FillArea(s, X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, FPen.Mode());
   const TPoint pos = FPenPos;
   const int dash = FDashPos;
   const std::array<TPoint, 4> corners{TPoint{X1, Y1}, TPoint{X2 - 1, Y1}, TPoint{X2 - 1, Y2 - 1}, TPoint{X1, Y2 - 1}};
@@ -164,12 +173,12 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   } else if (static_cast<long long>(X2) - X1 == 1 || static_cast<long long>(Y2) - Y1 == 1) {
     // A box one pixel wide or high: its outline is one line, each pixel drawn once.
     FDashPos = 0;
-    ThinLine(X1, Y1, X2 - 1 == X1 ? X1 : X2, Y2 - 1 == Y1 ? Y1 : Y2);
+    ThinLine(s, X1, Y1, X2 - 1 == X1 ? X1 : X2, Y2 - 1 == Y1 ? Y1 : Y2);
   } else {
     FDashPos = 0;
     for (std::size_t k = 0; k < corners.size(); ++k) {
       const TPoint a = corners[k], b = corners[(k + 1) % corners.size()];
-      ThinLine(a.X, a.Y, b.X, b.Y);
+      ThinLine(s, a.X, a.Y, b.X, b.Y);
     }
   }
   FPenPos = pos;
@@ -186,6 +195,15 @@ TColor TCanvas::Pixels(int X, int Y) const {
 void TCanvas::SetPixels(int X, int Y, TColor Color) {
   const raster::Surface s = raster::Surface::Of(FTarget);
   raster::Plot(s, X, Y, raster::Ink::Of(Color, TPenMode::pmCopy));
+  Changed();
+}
+
+void TCanvas::FillRuns(std::span<const TPixelRun> Runs, int DX, int DY, TColor Color) {
+  const raster::Surface s = raster::Surface::Of(FTarget);
+  const raster::Ink ink = raster::Ink::Of(Color, TPenMode::pmCopy);
+  for (const TPixelRun& r : Runs)
+    raster::Span(s, r.X1 + static_cast<long long>(DX), r.X2 + static_cast<long long>(DX),
+                 r.Y + static_cast<long long>(DY), ink);
   Changed();
 }
 

@@ -61,14 +61,12 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
   const bool fill = FBrush.Style() == TBrushStyle::bsSolid;
   const bool thinOutline = FPen.Style() != TPenStyle::psClear && FPen.Width() == 1;
   const long long top = std::max(Y1, 0), bottom = std::min<long long>(Y2, s.Height);
-  for (long long y = top; y < bottom; ++y) {
-    const RowSpan cur = rows.Row(y);
-    if (cur.Empty()) continue;
+  auto drawRow = [&](long long y, const RowSpan& up, const RowSpan& cur, const RowSpan& down) {
+    if (cur.Empty()) return;
     if (!thinOutline) {
       if (fill) raster::Span(s, cur.L, cur.R, y, brush);
-      continue;
+      return;
     }
-    const RowSpan up = rows.Row(y - 1), down = rows.Row(y + 1);
     // Outline: the inside pixels with a 4-neighbour outside; at the row's ends, and where the
     // rows above or below are narrower.
     long long leftEnd = cur.R, rightStart = cur.R + 1;
@@ -79,6 +77,14 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     raster::Span(s, cur.L, leftEnd, y, pen);
     if (rightStart <= cur.R) raster::Span(s, rightStart, cur.R, y, pen);
     if (fill && leftEnd + 1 <= rightStart - 1) raster::Span(s, leftEnd + 1, rightStart - 1, y, brush);
+  };
+  // The rows above and below carried along: each row is computed once.
+  RowSpan up = rows.Row(top - 1), cur = rows.Row(top);
+  for (long long y = top; y < bottom; ++y) {
+    const RowSpan down = rows.Row(y + 1);
+    drawRow(y, up, cur, down);
+    up = cur;
+    cur = down;
   }
   if (FPen.Style() != TPenStyle::psClear && FPen.Width() > 1 && !s.Empty()) {
     QPainter painter(FTarget);
@@ -90,8 +96,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
   Changed();
 }
 
-void TCanvas::MarkOutline(std::span<const TPoint> Points) {
-  const raster::Surface s = raster::Surface::Of(FTarget);
+void TCanvas::MarkOutline(const raster::Surface& s, std::span<const TPoint> Points) {
   const TRect& box = FMaskBox;
   const std::size_t n = Points.size();
   for (std::size_t k = 0; k < n; ++k) {
@@ -103,25 +108,54 @@ void TCanvas::MarkOutline(std::span<const TPoint> Points) {
   }
 }
 
-void TCanvas::FillPolygon(std::span<const TPoint> Points, TPenMode Mode, bool SkipOutline) {
-  const raster::Surface s = raster::Surface::Of(FTarget);
+void TCanvas::FillPolygon(const raster::Surface& s, std::span<const TPoint> Points, TPenMode Mode, bool SkipOutline) {
   const raster::Ink brush = raster::Ink::Of(FBrush.Color(), Mode);
-  const std::size_t n = Points.size();
   const long long top = std::max(FMaskBox.Top, 0), bottom = std::min(FMaskBox.Bottom, s.Height);
+  // The vertices are pixel centres: row y's centre line is y in their coordinates. An edge from
+  // u down to v crosses the rows u.Y..v.Y-1 (half-open, horizontal edges none); its crossing
+  // of a row is rounded up to the first pixel whose centre lies on or right of it, exactly.
+  FEdges.clear();
+  const std::size_t n = Points.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    TPoint u = Points[k], v = Points[(k + 1) % n];
+    if (u.Y == v.Y) continue;
+    if (u.Y > v.Y) std::swap(u, v);
+    TEdgeWalk e{};
+    e.Top = std::max<long long>(u.Y, top);
+    e.Bottom = std::min<long long>(v.Y, bottom);
+    if (e.Top >= e.Bottom) continue;
+    e.X = u.X;
+    e.DY = static_cast<long long>(v.Y) - u.Y;
+    const long long dx = static_cast<long long>(v.X) - u.X;
+    const auto floorDiv = [&](auto num, long long& q, long long& r) {
+      auto quotient = num / e.DY, remainder = num % e.DY;
+      if (remainder < 0) --quotient, remainder += e.DY;
+      q = static_cast<long long>(quotient);
+      r = static_cast<long long>(remainder);
+    };
+    // Rows skipped above the image times dx: more than 64 bits only for vertices far outside.
+    if (long long skipped = 0; __builtin_mul_overflow(e.Top - u.Y, dx, &skipped))
+      floorDiv(static_cast<raster::Int128>(e.Top - u.Y) * dx, e.Q, e.R);
+    else
+      floorDiv(skipped, e.Q, e.R);
+    floorDiv(dx, e.StepQ, e.StepR);
+    FEdges.push_back(e);
+  }
   for (long long row = top; row < bottom; ++row) {
-    // The vertices are pixel centres: the row's centre line is y = row in their coordinates.
-    const auto y = static_cast<double>(row);
     FCrossings.clear();
-    for (std::size_t k = 0; k < n; ++k) {
-      const TPoint a = Points[k], b = Points[(k + 1) % n];
-      if (a.Y == b.Y) continue;
-      if (y < std::min(a.Y, b.Y) || y >= std::max(a.Y, b.Y)) continue;
-      FCrossings.push_back(a.X + (y - a.Y) * (double(b.X) - a.X) / (double(b.Y) - a.Y));
+    for (TEdgeWalk& e : FEdges) {
+      if (row < e.Top || row >= e.Bottom) continue;
+      const long long x = e.X + e.Q + (e.R > 0 ? 1 : 0);
+      // Sorted as they come (a row has few crossings).
+      FCrossings.push_back(x);
+      for (std::size_t i = FCrossings.size() - 1; i > 0 && FCrossings[i - 1] > x; --i)
+        std::swap(FCrossings[i - 1], FCrossings[i]);
+      e.Q += e.StepQ;
+      e.R += e.StepR;
+      if (e.R >= e.DY) ++e.Q, e.R -= e.DY;
     }
-    std::sort(FCrossings.begin(), FCrossings.end());
     for (std::size_t k = 0; k + 1 < FCrossings.size(); k += 2) {
-      const auto x1 = static_cast<long long>(std::ceil(FCrossings[k]));
-      const auto x2 = static_cast<long long>(std::ceil(FCrossings[k + 1])) - 1;
+      const long long x1 = FCrossings[k], x2 = FCrossings[k + 1] - 1;
       if (!SkipOutline) {
         raster::Span(s, x1, x2, row, brush);
         continue;
@@ -154,9 +188,9 @@ void TCanvas::Polygon(std::span<const TPoint> Points) {
     const bool skip = outline && FPen.Width() == 1 && FPen.Mode() != TPenMode::pmCopy;
     if (skip) {
       FOutlineMask.assign(static_cast<std::size_t>(FMaskBox.Width()) * static_cast<std::size_t>(FMaskBox.Height()), 0);
-      MarkOutline(Points);
+      MarkOutline(s, Points);
     }
-    FillPolygon(Points, FPen.Mode(), skip);
+    FillPolygon(s, Points, FPen.Mode(), skip);
   }
   if (outline) {
     if (FPen.Width() > 1) {
@@ -166,7 +200,7 @@ void TCanvas::Polygon(std::span<const TPoint> Points) {
       FDashPos = 0;
       for (std::size_t k = 0; k < Points.size(); ++k) {
         const TPoint a = Points[k], b = Points[(k + 1) % Points.size()];
-        ThinLine(a.X, a.Y, b.X, b.Y);
+        ThinLine(s, a.X, a.Y, b.X, b.Y);
       }
       FDashPos = dash;
     }

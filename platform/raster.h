@@ -108,9 +108,12 @@ long long WalkLine(const Surface& S, long long X0, long long Y0, long long X1, l
   if (first > last) return n;
   // Minor offset and remainder at step `first`: num = 2·i·dMinor + n.
   const long long twoN = 2 * n;
-  const Int128 num = static_cast<Int128>(2) * first * dMinor + n;
-  long long m = static_cast<long long>(num / twoN);
-  long long r = static_cast<long long>(num % twoN);
+  long long m = 0, r = n;  // at step 0
+  if (first > 0) {
+    const Int128 num = static_cast<Int128>(2) * first * dMinor + n;
+    m = static_cast<long long>(num / twoN);
+    r = static_cast<long long>(num % twoN);
+  }
   long long major = major0 + sMajor * first;
   for (long long i = first; i <= last; ++i) {
     const long long minor = minor0 + sMinor * m;

@@ -278,6 +278,7 @@ bool TLandMarkList::ReadLandMarksFromOpenXMLFile(TTextFile& F, std::string_view 
     if (tag == xtDoduduEnd || tag == xtInvalidTag) break;
     if (tag != xtLandmark) continue;
     LandMarkFromAttributes(attributes, AppendEmpty());
+    SyncPlace(FLandMarks.size() - 1);
   }
   return true;
 }

@@ -9,6 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 namespace vek {
 namespace {
 
@@ -38,7 +42,32 @@ class TRemovalAsking {
   bool FPrevious;
 };
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 }  // namespace
+
+template <class T>
+T* TRecordAllocator<T>::allocate(std::size_t n) {
+  if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+  const std::size_t bytes = n * sizeof(T);
+  if (bytes < kHugePage) return static_cast<T*>(::operator new(bytes));
+  const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* p = ::operator new (whole, std::align_val_t{kHugePage});
+#ifdef MADV_HUGEPAGE
+  madvise(p, whole, MADV_HUGEPAGE);  // advice only: without it the block works as well
+#endif
+  return static_cast<T*>(p);
+}
+
+template <class T>
+void TRecordAllocator<T>::deallocate(T* p, std::size_t n) {
+  if (n * sizeof(T) < kHugePage)
+    ::operator delete(p);
+  else
+    ::operator delete (p, std::align_val_t{kHugePage});
+}
+
+template struct TRecordAllocator<TLandMark>;
 
 TLandMarkList::TLandMarkList() : FDefaultLM(InitialLandMarkDefault()) {
   FLMClassVisible.fill(true);
@@ -56,7 +85,11 @@ void TLandMarkList::CheckChangeAllowed() const {
 void TLandMarkList::SetCapacity(std::int32_t n) {
   if (FLandMarks.capacity() < static_cast<std::size_t>(n)) {
     try {
-      FLandMarks.reserve(std::max(static_cast<std::size_t>(n), 2 * FLandMarks.capacity()));
+      // All three grow together, so that appending within the capacity cannot fail halfway.
+      const std::size_t capacity = std::max(static_cast<std::size_t>(n), 2 * FLandMarks.capacity());
+      FPositions.reserve(capacity);
+      FClasses.reserve(capacity);
+      FLandMarks.reserve(capacity);
     } catch (const std::bad_alloc&) {
       RaiseInsufficientMemory();
     } catch (const std::length_error&) {
@@ -67,13 +100,20 @@ void TLandMarkList::SetCapacity(std::int32_t n) {
 }
 
 void TLandMarkList::ClearStorage(bool KeepMemory) {
-  FLandMarks.clear();
+  Truncate(0);
   FCapacity = CapacityStep;
   if (KeepMemory || FLandMarks.capacity() == static_cast<std::size_t>(CapacityStep)) return;
   try {
-    std::vector<TLandMark> fresh;
+    // Gives the memory of a large list back.
+    TRecords fresh;
+    std::vector<TLandMarkPosition> positions;
+    std::vector<std::uint8_t> classes;
     fresh.reserve(CapacityStep);
-    FLandMarks.swap(fresh);  // gives the memory of a large list back
+    positions.reserve(CapacityStep);
+    classes.reserve(CapacityStep);
+    FLandMarks.swap(fresh);
+    FPositions.swap(positions);
+    FClasses.swap(classes);
   } catch (const std::bad_alloc&) {
     // The old storage (at least 1000 landmarks) stays in use.
   }
@@ -93,11 +133,31 @@ void TLandMarkList::Append(const TLandMark& LandMark) {
   } catch (const std::bad_alloc&) {
     RaiseInsufficientMemory();
   }
+  FPositions.push_back({});  // within the reserved storage
+  FClasses.push_back(0);
+  SyncPlace(FLandMarks.size() - 1);
 }
 
 TLandMark& TLandMarkList::AppendEmpty() {
   GrowForOneMore();
-  return FLandMarks.emplace_back();  // within the reserved storage: allocates nothing
+  ++FPlacesRevision;
+  FPositions.push_back({});  // within the reserved storage: allocates nothing
+  FClasses.push_back(0);
+  return FLandMarks.emplace_back();
+}
+
+void TLandMarkList::SyncPlace(std::size_t slot) {
+  ++FPlacesRevision;
+  const TLandMark& lm = FLandMarks[slot];
+  FPositions[slot] = {lm.Latitude, lm.Longitude};
+  FClasses[slot] = lm.ClassFlag;
+}
+
+void TLandMarkList::Truncate(std::size_t n) {
+  ++FPlacesRevision;
+  FLandMarks.erase(FLandMarks.begin() + static_cast<std::ptrdiff_t>(n), FLandMarks.end());
+  FPositions.resize(n);
+  FClasses.resize(n);
 }
 
 bool TLandMarkList::Ask(TLandMarkAction Action, const TLandMark& LandMark) {
@@ -182,8 +242,11 @@ void TLandMarkList::AddLandMark(double Lat, double Long, double Altitude, TLandM
 
 void TLandMarkList::RemoveByMovingLast(std::int32_t i) {
   const auto slot = static_cast<std::size_t>(i - 1);
-  if (slot + 1 != FLandMarks.size()) FLandMarks[slot] = std::move(FLandMarks.back());
-  FLandMarks.pop_back();
+  if (slot + 1 != FLandMarks.size()) {
+    FLandMarks[slot] = std::move(FLandMarks.back());
+    SyncPlace(slot);
+  }
+  Truncate(FLandMarks.size() - 1);
 }
 
 std::int32_t TLandMarkList::RemoveLandMark(std::int32_t LmIndex) {
@@ -231,7 +294,7 @@ std::int32_t TLandMarkList::RemoveMarked(Pred inArea) {
     }
   }
   if (removed == count) {
-    FLandMarks.clear();
+    Truncate(0);
   } else if (removed > 0) {
     // The highest-numbered survivors fill the lowest freed slots.
     std::int32_t j = count;
@@ -240,10 +303,11 @@ std::int32_t TLandMarkList::RemoveMarked(Pred inArea) {
       while (j >= 1 && marks.GetBit(j)) --j;
       if (j < k) break;
       FLandMarks[static_cast<std::size_t>(k - 1)] = std::move(FLandMarks[static_cast<std::size_t>(j - 1)]);
+      SyncPlace(static_cast<std::size_t>(k - 1));
       marks.SetBit(j, true);
       marks.SetBit(k, false);
     }
-    FLandMarks.erase(FLandMarks.begin() + j, FLandMarks.end());
+    Truncate(static_cast<std::size_t>(j));
   }
   if (FLandMarks.empty()) ClearStorage();
   FLink.Repaint();
@@ -272,7 +336,7 @@ void TLandMarkList::RemoveLastLandMark() {
   CheckChangeAllowed();
   if (!FLandMarks.empty()) {
     FHighLM = 0;
-    if (Ask(TLandMarkAction::lmaRemove, FLandMarks.back())) FLandMarks.pop_back();
+    if (Ask(TLandMarkAction::lmaRemove, FLandMarks.back())) Truncate(FLandMarks.size() - 1);
   }
   if (FLandMarks.empty()) ClearStorage();
   FLink.Repaint();
@@ -306,6 +370,34 @@ std::int32_t TLandMarkList::FindLandMark(double Lat, double Long, std::int32_t C
   return found;
 }
 
+std::int64_t TLandMarkList::CountVisibleInside(const TCornerArray& Corners) const {
+  if (FLastCount.Inside >= 0 && FLastCount.Revision == FPlacesRevision && FLastCount.Corners == Corners)
+    return FLastCount.Inside;
+  // PositionInMap's edge functions with the corner differences taken once, and no branch per
+  // landmark: inside when the three edge values each have the sign of the fourth, r.
+  const TCoords& c0 = Corners[std::size_t{0}];
+  const TCoords& c3 = Corners[std::size_t{3}];
+  const double rLat = c3.Latit - c0.Latit, rLong = c3.Longit - c0.Longit;
+  std::array<double, 3> dLat{}, dLong{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    dLat[k] = Corners[k].Latit - Corners[k + 1].Latit;
+    dLong[k] = Corners[k].Longit - Corners[k + 1].Longit;
+  }
+  std::int64_t inside = 0;
+  for (std::size_t i = 0; i < FPositions.size(); ++i) {
+    const double a = FPositions[i].Latitude, b = FPositions[i].Longitude;
+    const double r = rLat * (c0.Longit - b) + rLong * (a - c0.Latit);
+    bool in = FLMClassVisible[FClasses[i]];
+    for (std::size_t k = 0; k < 3; ++k) {
+      const TCoords& q = Corners[k + 1];
+      in &= (dLat[k] * (q.Longit - b) + dLong[k] * (a - q.Latit)) * r > 0;
+    }
+    inside += in;
+  }
+  FLastCount = {Corners, FPlacesRevision, inside};
+  return inside;
+}
+
 TLandMark TLandMarkList::GetLandMarkData(std::int32_t i) const {
   if (i < 1 || i > NumLandMarks())
     throw EVEKDodUduError(
@@ -317,11 +409,13 @@ void TLandMarkList::SetLandMarkData(std::int32_t i, const TLandMark& LandMark) {
   CheckChangeAllowed();
   if (i < 1 || i > NumLandMarks()) return;
   FLandMarks[static_cast<std::size_t>(i - 1)] = LandMark;
+  SyncPlace(static_cast<std::size_t>(i - 1));
   FLink.Repaint();
 }
 
 void TLandMarkList::SetClassVisibility(std::uint8_t i, bool value) {
   FLMClassVisible[i] = value;
+  ++FPlacesRevision;
   FLink.Repaint();
 }
 
@@ -350,14 +444,23 @@ void TLandMarkList::Assign(const TLandMarkList& Source) {
   if (&Source == this) return;
   const std::int32_t n = Source.NumLandMarks();
   const std::int32_t capacity = (n - 1) / CapacityStep * CapacityStep + CapacityStep;
-  std::vector<TLandMark> copy;
+  TRecords copy;
+  std::vector<TLandMarkPosition> positions;
+  std::vector<std::uint8_t> classes;
   try {
+    positions.reserve(static_cast<std::size_t>(capacity));
+    classes.reserve(static_cast<std::size_t>(capacity));
     copy.reserve(static_cast<std::size_t>(capacity));
     copy.assign(Source.FLandMarks.begin(), Source.FLandMarks.end());
+    positions.assign(Source.FPositions.begin(), Source.FPositions.end());
+    classes.assign(Source.FClasses.begin(), Source.FClasses.end());
   } catch (const std::bad_alloc&) {
     RaiseInsufficientMemory();
   }
   FLandMarks.swap(copy);
+  FPositions.swap(positions);
+  FClasses.swap(classes);
+  ++FPlacesRevision;
   FCapacity = capacity;
   FDefaultLM = Source.FDefaultLM;
   FLMClassVisible = Source.FLMClassVisible;

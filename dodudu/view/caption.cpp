@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace vek {
@@ -27,6 +28,26 @@ std::string ApplyCaptionStyle(TCanvas& Canvas, const TLMTextProperties& Caption)
   Canvas.Brush().SetStyle(Caption.Transparent ? TBrushStyle::bsClear : TBrushStyle::bsSolid);
   Canvas.Font().SetOrientation(0);
   return Caption.Text.ToString();
+}
+
+// The four channels of a pixel in 16-bit lanes (0x00AA00RR00GG00BB), and back.
+std::uint64_t Spread(QRgb c) {
+  std::uint64_t v = c;
+  v = (v | (v << 16)) & 0x0000FFFF0000FFFFu;
+  return (v | (v << 8)) & 0x00FF00FF00FF00FFu;
+}
+QRgb Gather(std::uint64_t v) {
+  v = (v | (v >> 8)) & 0x0000FFFF0000FFFFu;
+  return static_cast<QRgb>((v | (v >> 16)) & 0xFFFFFFFFu);
+}
+
+// Premultiplied s over d, each channel s + d·(255 − alpha of s) / 255 rounded to nearest, all
+// four at once and without a branch: a transparent s (all zero) leaves d as it is, an opaque one
+// replaces it. In each lane t <= 255·255 + 127, where floor(t / 255) = (t + 1 + t / 256) / 256.
+QRgb SourceOver(QRgb s, QRgb d) {
+  constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFu;
+  const std::uint64_t t = Spread(d) * (255 - qAlpha(s)) + 0x007F007F007F007Fu;
+  return s + Gather(((t + 0x0001000100010001u + ((t >> 8) & kLanes)) >> 8) & kLanes);
 }
 
 int Orientation(const TLMTextProperties& Caption) {
@@ -56,15 +77,14 @@ void DrawLandMarkCaption(TCanvas& Canvas, TPoint P, const TLMTextProperties& Cap
   Canvas.Font().SetOrientation(0);
 }
 
-std::string TCaptionCache::KeyOf(const TLMTextProperties& c) {
-  std::string key(c.Text.Bytes());
-  key += '\0';
-  key += c.FontName;
-  key += '\0';
+void TCaptionCache::MakeKey(const TLMTextProperties& c) {
+  FKey.assign(c.Text.Bytes());
+  FKey += '\0';
+  FKey += c.FontName;
+  FKey += '\0';
   for (const std::int64_t v : {std::int64_t(c.Size), std::int64_t(c.FontStyles.Bits), std::int64_t(c.FGColor),
                                std::int64_t(c.BGColor), std::int64_t(c.Transparent), std::int64_t(c.Direction)})
-    key += std::to_string(v) + ',';
-  return key;
+    FKey.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
 TCaptionCache::Entry TCaptionCache::Render(TCanvas& Canvas, const TLMTextProperties& Caption) const {
@@ -92,16 +112,24 @@ TCaptionCache::Entry TCaptionCache::Render(TCanvas& Canvas, const TLMTextPropert
   ApplyCaptionStyle(cell, Caption);
   cell.Font().SetOrientation(Orientation(Caption));
   cell.TextOut(-e.Offset.X, -e.Offset.Y, text);
+  e.Rows.resize(static_cast<std::size_t>(e.Cell.height()));
+  for (int y = 0; y < e.Cell.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(e.Cell.constScanLine(y));
+    int first = 0, last = e.Cell.width();
+    while (first < last && qAlpha(row[first]) == 0) ++first;
+    while (last > first && qAlpha(row[last - 1]) == 0) --last;
+    e.Rows[static_cast<std::size_t>(y)] = {first, last};
+  }
   return e;
 }
 
 void TCaptionCache::Draw(TCanvas& Canvas, TPoint P, const TLMTextProperties& Caption) {
   ApplyCaptionStyle(Canvas, Caption);
-  const std::string key = KeyOf(Caption);
-  auto it = FEntries.find(key);
+  MakeKey(Caption);
+  auto it = FEntries.find(FKey);
   if (it == FEntries.end()) {
     if (FEntries.size() >= kMaxEntries) FEntries.clear();
-    it = FEntries.emplace(key, Render(Canvas, Caption)).first;
+    it = FEntries.emplace(FKey, Render(Canvas, Caption)).first;
   }
   const Entry& e = it->second;
   const TPoint at = CaptionOrigin(P, Caption, e.Width, e.Height);
@@ -112,22 +140,17 @@ void TCaptionCache::Draw(TCanvas& Canvas, TPoint P, const TLMTextProperties& Cap
   const long long x0 = std::max(left, 0LL), x1 = std::min<long long>(left + e.Cell.width(), target->width());
   const long long y0 = std::max(top, 0LL), y1 = std::min<long long>(top + e.Cell.height(), target->height());
   if (x0 >= x1 || y0 >= y1) return;
+  uchar* const pixels = target->bits();
+  const std::ptrdiff_t stride = target->bytesPerLine();
+  const uchar* const cell = e.Cell.constBits();
+  const std::ptrdiff_t cellStride = e.Cell.bytesPerLine();
   for (long long y = y0; y < y1; ++y) {
-    const auto* src = reinterpret_cast<const QRgb*>(e.Cell.constScanLine(int(y - top))) + (x0 - left);
-    auto* dst = reinterpret_cast<QRgb*>(target->scanLine(int(y))) + x0;
-    for (long long x = x0; x < x1; ++x, ++src, ++dst) {
-      const QRgb s = *src;
-      const unsigned a = qAlpha(s);
-      if (a == 0) continue;
-      if (a == 255) {
-        *dst = s;
-        continue;
-      }
-      const QRgb d = *dst;
-      const unsigned k = 255 - a;
-      *dst = qRgb(qRed(s) + (qRed(d) * k + 127) / 255, qGreen(s) + (qGreen(d) * k + 127) / 255,
-                  qBlue(s) + (qBlue(d) * k + 127) / 255);
-    }
+    const Inked inked = e.Rows[static_cast<std::size_t>(y - top)];
+    const long long from = std::max(x0, left + inked.First), to = std::min(x1, left + inked.Last);
+    if (from >= to) continue;
+    const auto* src = reinterpret_cast<const QRgb*>(cell + (y - top) * cellStride) + (from - left);
+    auto* dst = reinterpret_cast<QRgb*>(pixels + y * stride) + from;
+    for (long long x = from; x < to; ++x, ++src, ++dst) *dst = SourceOver(*src, *dst);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace vek {
 
@@ -25,15 +26,22 @@ class TCaptionCache {
   void Draw(TCanvas& Canvas, TPoint P, const TLMTextProperties& Caption);
 
  private:
-  struct Entry {
-    QImage Cell;        // the turned text cell, premultiplied alpha
-    TPoint Offset;      // of Cell's top-left from the TextOut point
-    int Width, Height;  // the text's width and height (unturned)
+  // The columns First..Last - 1 of a cell's row that are not fully transparent.
+  struct Inked {
+    int First, Last;
   };
-  static std::string KeyOf(const TLMTextProperties& Caption);
+  struct Entry {
+    QImage Cell;              // the turned text cell, premultiplied alpha
+    TPoint Offset;            // of Cell's top-left from the TextOut point
+    int Width, Height;        // the text's width and height (unturned)
+    std::vector<Inked> Rows;  // per row of Cell; only these pixels are blended
+  };
+  // Writes the key of Caption (every property that changes its cell) into FKey.
+  void MakeKey(const TLMTextProperties& Caption);
   Entry Render(TCanvas& Canvas, const TLMTextProperties& Caption) const;
 
   std::unordered_map<std::string, Entry> FEntries;
+  std::string FKey;  // reused
 };
 
 }  // namespace vek

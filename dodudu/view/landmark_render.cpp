@@ -6,13 +6,48 @@
 
 #include "caption_cache.h"
 
-#include <vek/support/numeric.h>
 #include <vek/support/rounding.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
+#include <random>
+#include <span>
 
 namespace vek {
+
+namespace {
+
+// The landmarks a paint takes when each is taken with probability p, in list order. The gaps
+// between taken landmarks follow the geometric distribution, so that one random number is drawn
+// per taken landmark instead of one per landmark: the same sample distribution as a coin thrown
+// for each. The numbers come from the renderer's own generator, which starts from the standard's
+// fixed seed (a run of the program repeats its pictures).
+class SampleWalk {
+ public:
+  static constexpr std::int64_t kEnd = std::numeric_limits<std::int64_t>::max();
+
+  explicit SampleWalk(double p) : FAll(p >= 1), FNone(!(p > 0)), FLogMiss(FAll || FNone ? 0 : std::log1p(-p)) {}
+
+  // The first landmark taken after index k (0-based; start with -1), kEnd for none.
+  std::int64_t Next(std::int64_t k) {
+    if (FNone || k == kEnd) return kEnd;
+    if (FAll) return k + 1;
+    static std::mt19937_64 generator;
+    // u uniform in [0, 1) from the top 53 bits; P(gap >= g) = P(1 − u <= (1 − p)^g) = (1 − p)^g.
+    const double u = static_cast<double>(generator() >> 11) * 0x1.0p-53;
+    const double gap = std::floor(std::log1p(-u) / FLogMiss);
+    return gap < 0x1.0p62 ? k + 1 + static_cast<std::int64_t>(gap) : kEnd;
+  }
+
+ private:
+  bool FAll, FNone;
+  double FLogMiss;  // ln(1 − p)
+};
+
+}  // namespace
 
 double TDodUdu::LandMarkSampling() const {
   const std::int32_t threshold = FLandMarks.LMRandomDisplayThreshold();
@@ -24,9 +59,7 @@ double TDodUdu::LandMarkSampling() const {
     const TPoint m = ControlToMapImage(corners[i]);
     window[i] = TCoords{FCalibration.CalcLatitude(m, valid), FCalibration.CalcLongitude(m, valid)};
   }
-  std::int64_t inside = 0;
-  for (const TLandMark& lm : FLandMarks.LandMarks())
-    if (FLandMarks.LMClassVisible(lm.ClassFlag) && PositionInMap(lm.Latitude, lm.Longitude, window)) ++inside;
+  const std::int64_t inside = FLandMarks.CountVisibleInside(window);
   return inside > threshold ? double(threshold) / double(inside) : 1.0;
 }
 
@@ -44,13 +77,31 @@ bool TDodUdu::OfferLandMark(TCanvas& canvas, const TLandMark& lm, TPoint& P) {
 
 void TDodUdu::DrawLandMarks(TCanvas& canvas) {
   canvas.Pen().SetColor(0x00FF00);
-  const double p = LandMarkSampling();
-  // By index: a handler may change the list while it is drawn.
-  for (std::int32_t k = 0; k < FLandMarks.NumLandMarks(); ++k) {
-    const TLandMark& lm = FLandMarks.LandMarks()[static_cast<std::size_t>(k)];
-    if (!FLandMarks.LMClassVisible(lm.ClassFlag) || !BRandom(p)) continue;
+  SampleWalk sample(LandMarkSampling());
+  // The next few landmarks of the sample are known ahead, and their records are fetched into the
+  // cache while the current one is drawn (in a large list they lie far apart).
+  constexpr std::size_t kAhead = 32;
+  std::array<std::int64_t, kAhead> ahead{};
+  std::int64_t last = -1;
+  for (std::int64_t& a : ahead) a = last = sample.Next(last);
+  // By index: a handler may change the list while it is drawn. The class comes from the compact
+  // array; the record is read only for the landmarks the sample takes.
+  for (std::size_t turn = 0;; ++turn) {
+    std::int64_t& slot = ahead[turn % kAhead];
+    const std::int64_t k = slot;
+    if (k >= FLandMarks.NumLandMarks()) break;
+    slot = last = sample.Next(last);
+    if (last < FLandMarks.NumLandMarks()) {
+      // Position and symbol, and the caption's length byte: its first 65 bytes.
+      const TLandMark& record = FLandMarks.LandMarks()[static_cast<std::size_t>(last)];
+      __builtin_prefetch(&record);
+      __builtin_prefetch(&record.Caption.Text);
+    }
+    if (!FLandMarks.LMClassVisible(FLandMarks.Classes()[static_cast<std::size_t>(k)])) continue;
     TPoint P;
-    if (!OfferLandMark(canvas, lm, P) || k >= FLandMarks.NumLandMarks()) continue;
+    if (!OfferLandMark(canvas, FLandMarks.LandMarks()[static_cast<std::size_t>(k)], P) ||
+        k >= FLandMarks.NumLandMarks())
+      continue;
     const TLandMark& drawn = FLandMarks.LandMarks()[static_cast<std::size_t>(k)];
     const TSymbolProperties& s = drawn.SymbolProps;
     DrawLandMarkSymbolOnCanvas(canvas, P.X, P.Y, s.Kind, s.FGColor, s.BGColor, s.Size, s.Direction, s.Length,

@@ -6,8 +6,13 @@
 #include <vek/support/rounding.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace vek {
 
@@ -33,25 +38,83 @@ class SymbolPen {
     Line(x2, y2);
   }
   // The outline of the box ±S, counter-clockwise from the top-left corner.
-  void Box(long long s) {
-    Move(-s, -s);
-    Line(-s, s);
-    Line(s, s);
-    Line(s, -s);
-    Line(-s, -s);
+  void Box(long long s) { Path({{-s, -s}, {-s, s}, {s, s}, {s, -s}, {-s, -s}}); }
+  // Lines through the points (relative to the centre), from the first.
+  void Path(std::initializer_list<std::pair<long long, long long>> Points) {
+    std::array<TPoint, 5> at;
+    std::size_t n = 0;
+    for (const auto& [dx, dy] : Points) at[n++] = TPoint{C(FX + dx), C(FY + dy)};
+    FC.Polyline(std::span(at.data(), n));
   }
   void Rect(long long x1, long long y1, long long x2, long long y2) {
     FC.Rectangle(C(FX + x1), C(FY + y1), C(FX + x2), C(FY + y2));
   }
   TCanvas& Canvas() { return FC; }
+  TPoint Centre() const { return {C(FX), C(FY)}; }
 
  private:
   TCanvas& FC;
   long long FX, FY;
 };
 
-// The upright plus (lmPlus) or the diagonal cross (lmCross) with its three-pixel halo.
+// The largest plus or cross drawn from pixel runs; larger ones are drawn as lines.
+constexpr int kMaxRunSymbol = 32;
+
+// The rows of a plus or cross of size s relative to its centre: the halo (every pixel of its
+// strokes moved by -1..1 in x and y) or the strokes themselves, with a row's two pieces joined
+// where they meet.
+std::vector<TPixelRun> CrossRuns(bool diagonal, int s, bool halo) {
+  std::vector<TPixelRun> runs;
+  const int grow = halo ? 1 : 0;
+  for (int y = -s - grow; y <= s + grow; ++y) {
+    if (!diagonal) {
+      // The vertical stroke is 1 (halo 3) pixels wide, the horizontal one 1 (3) high.
+      const bool across = y >= -grow && y <= grow;
+      runs.push_back({y, across ? -s - grow : -grow, across ? s + grow : grow});
+      continue;
+    }
+    // Pixel k of a diagonal stroke (k = 0..2s) lies in row -s + k; the halo's copies moved by j
+    // rows reach row y for j in [y - s, y + s] ∩ [-grow, grow], and each spans 2·grow + 1 columns.
+    const int jLow = std::max(-grow, y - s), jHigh = std::min(grow, y + s);
+    const int a1 = jLow - grow - y, a2 = jHigh + grow - y;  // the anti-diagonal (x + y = j + i)
+    const int m1 = y - jHigh - grow, m2 = y - jLow + grow;  // the main diagonal (x - y = i - j)
+    if (std::max(a1, m1) <= std::min(a2, m2) + 1) {
+      runs.push_back({y, std::min(a1, m1), std::max(a2, m2)});
+    } else {
+      runs.push_back({y, m1, m2});
+      runs.push_back({y, a1, a2});
+    }
+  }
+  return runs;
+}
+
+// The runs of every plus and cross of size 0..kMaxRunSymbol, made once.
+std::span<const TPixelRun> CachedCrossRuns(bool diagonal, long long s, bool halo) {
+  static const std::vector<std::vector<TPixelRun>> table = [] {
+    std::vector<std::vector<TPixelRun>> t;
+    for (const bool d : {false, true})
+      for (const bool h : {false, true})
+        for (int size = 0; size <= kMaxRunSymbol; ++size) t.push_back(CrossRuns(d, size, h));
+    return t;
+  }();
+  return table[(std::size_t{diagonal} * 2 + std::size_t{halo}) * (kMaxRunSymbol + 1) + static_cast<std::size_t>(s)];
+}
+
+// The upright plus (lmPlus) or the diagonal cross (lmCross) with its three-pixel halo. With the
+// plain pen (solid, one pixel, copying) a symbol of size 0..kMaxRunSymbol is filled row by row,
+// which draws the same pixels as its strokes at a fraction of the cost.
 void PlusOrCross(SymbolPen& p, bool diagonal, long long s, TColor fg, TColor bg, bool transparent) {
+  TCanvas& canvas = p.Canvas();
+  const TPen& pen = canvas.Pen();
+  if (pen.Width() == 1 && pen.Style() == TPenStyle::psSolid && pen.Mode() == TPenMode::pmCopy && s >= 0 &&
+      s <= kMaxRunSymbol) {
+    const TPoint centre = p.Centre();
+    if (!transparent) canvas.FillRuns(CachedCrossRuns(diagonal, s, true), centre.X, centre.Y, bg);
+    canvas.FillRuns(CachedCrossRuns(diagonal, s, false), centre.X, centre.Y, fg);
+    canvas.Pen().SetColor(fg);
+    p.Move(s + 1, diagonal ? -s - 1 : 0);  // where the last stroke ends
+    return;
+  }
   auto strokes = [&](long long i, long long j) {
     if (diagonal) {
       p.Segment(s + i, -s + j, -s + i - 1, s + j + 1);
@@ -62,11 +125,11 @@ void PlusOrCross(SymbolPen& p, bool diagonal, long long s, TColor fg, TColor bg,
     }
   };
   if (!transparent) {
-    p.Canvas().Pen().SetColor(bg);
+    canvas.Pen().SetColor(bg);
     for (long long i = -1; i <= 1; ++i)
       for (long long j = -1; j <= 1; ++j) strokes(i, j);
   }
-  p.Canvas().Pen().SetColor(fg);
+  canvas.Pen().SetColor(fg);
   if (diagonal) {
     p.Segment(-s, -s, s + 1, s + 1);
     p.Segment(-s, s, s + 1, -s - 1);
@@ -125,8 +188,7 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, std::int32_t X, std::int32_t Y,
       if (!Transparent) {
         Canvas.Polygon({c[0], c[1], c[2]});
       } else {
-        Canvas.MoveTo(c[0].X, c[0].Y);
-        for (const TPoint& q : {c[1], c[2], c[0]}) Canvas.LineTo(q.X, q.Y);
+        Canvas.Polyline({c[0], c[1], c[2], c[0]});
       }
       return;
     }
@@ -168,11 +230,7 @@ void DrawLandMarkSymbolOnCanvas(TCanvas& Canvas, std::int32_t X, std::int32_t Y,
         Canvas.Polygon(
             {TPoint{C(x + s), C(y)}, TPoint{C(x), C(y + s)}, TPoint{C(x - s), C(y)}, TPoint{C(x), C(y - s)}});
       } else {
-        p.Move(0, -s);
-        p.Line(s, 0);
-        p.Line(0, s);
-        p.Line(-s, 0);
-        p.Line(0, -s);
+        p.Path({{0, -s}, {s, 0}, {0, s}, {-s, 0}, {0, -s}});
       }
       return;
     case TLandMarkElement::lmUserDef:

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vek/dodudu/calibration.h>
 #include <vek/dodudu/landmark_list.h>
 #include <vek/support/component.h>
 #include <vek/support/errors.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -425,6 +427,101 @@ TEST(LandMarkList, AssignCopiesLandmarksAndSettings) {
   g.list.Assign(empty.list);
   EXPECT_EQ(g.list.NumLandMarks(), 0);
   EXPECT_EQ(g.list.Capacity(), 1000);
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// The compact positions and classes match the records.
+void ExpectInStep(const TLandMarkList& list) {
+  ASSERT_EQ(list.Positions().size(), list.LandMarks().size());
+  ASSERT_EQ(list.Classes().size(), list.LandMarks().size());
+  for (std::size_t i = 0; i < list.LandMarks().size(); ++i) {
+    const TLandMark& lm = list.LandMarks()[i];
+    EXPECT_EQ(list.Positions()[i].Latitude, lm.Latitude) << i;
+    EXPECT_EQ(list.Positions()[i].Longitude, lm.Longitude) << i;
+    EXPECT_EQ(list.Classes()[i], lm.ClassFlag) << i;
+  }
+}
+
+TEST(LandMarkList, CompactPositionsAndClassesFollowEveryChange) {
+  ListFixture f;
+  std::vector<std::pair<double, double>> positions;
+  std::vector<std::uint8_t> classes;
+  for (int i = 0; i < 2500; ++i) {  // past two capacity steps
+    positions.emplace_back(i * 0.01, -i * 0.02);
+    classes.push_back(static_cast<std::uint8_t>(i % 7));
+  }
+  f.Add(positions, classes);
+  ExpectInStep(f.list);
+  f.list.RemoveLandMark(3);  // the last moves into slot 3
+  ExpectInStep(f.list);
+  f.list.RemoveLandMark(1.0, -2.0, -1, 0.5);  // a radius removal compacts from the end
+  ExpectInStep(f.list);
+  TLandMark moved = f.list.GetLandMarkData(10);
+  moved.Latitude = 80;
+  moved.ClassFlag = 200;
+  f.list.SetLandMarkData(10, moved);
+  ExpectInStep(f.list);
+  f.list.RemoveAllLandMarks(std::uint8_t{4});
+  f.list.RemoveLastLandMark();
+  ExpectInStep(f.list);
+  TLandMarkList copy;
+  copy.Assign(f.list);
+  ExpectInStep(copy);
+  const std::string file = ::testing::TempDir() + "/compact_positions.xml";
+  f.list.SaveLandmarks(file, "A");
+  TLandMarkList loaded;
+  ASSERT_TRUE(loaded.LoadLandMarks(file, "A"));
+  EXPECT_EQ(loaded.NumLandMarks(), f.list.NumLandMarks());
+  ExpectInStep(loaded);
+  f.list.RemoveAllLandMarks();
+  ExpectInStep(f.list);
+}
+
+TEST(LandMarkList, CountVisibleInsideAgreesWithPositionInMap) {
+  // A skewed quadrilateral (top-left, bottom-left, bottom-right, top-right) and points on a grid
+  // that runs through its corners and edges, in three classes of which one is hidden.
+  TCornerArray corners;
+  corners[std::size_t{0}] = {50.0, 10.0};
+  corners[std::size_t{1}] = {49.0, 10.25};
+  corners[std::size_t{2}] = {49.125, 11.5};
+  corners[std::size_t{3}] = {50.25, 11.0};
+  ListFixture f;
+  std::vector<std::pair<double, double>> positions;
+  std::vector<std::uint8_t> classes;
+  for (int i = 0; i <= 40; ++i)
+    for (int j = 0; j <= 40; ++j) {
+      positions.emplace_back(48.9 + i * 0.0375, 9.9 + j * 0.0425);
+      classes.push_back(static_cast<std::uint8_t>((i + j) % 3));
+    }
+  positions.emplace_back(std::numeric_limits<double>::quiet_NaN(), 10.5);
+  classes.push_back(0);
+  f.Add(positions, classes);
+  f.list.SetClassVisibility(2, false);
+  std::int64_t expected = 0;
+  for (std::size_t k = 0; k < positions.size(); ++k)
+    expected += classes[k] != 2 && PositionInMap(positions[k].first, positions[k].second, corners);
+  EXPECT_GT(expected, 300);
+  EXPECT_EQ(f.list.CountVisibleInside(corners), expected);
+  EXPECT_EQ(f.list.CountVisibleInside(TCornerArray{}), 0);  // no window: nothing inside
+  // The kept count follows every change: a visibility switch, a moved landmark, a removal.
+  EXPECT_EQ(f.list.CountVisibleInside(corners), expected);
+  f.list.SetClassVisibility(2, true);
+  std::int64_t all = 0;
+  for (const auto& [lat, lon] : positions) all += PositionInMap(lat, lon, corners);
+  EXPECT_EQ(f.list.CountVisibleInside(corners), all);
+  TLandMark lm = f.list.GetLandMarkData(1);  // (48.9, 9.9): outside
+  ASSERT_FALSE(PositionInMap(lm.Latitude, lm.Longitude, corners));
+  lm.Latitude = 49.5;
+  lm.Longitude = 10.5;
+  f.list.SetLandMarkData(1, lm);
+  EXPECT_EQ(f.list.CountVisibleInside(corners), all + 1);
+  f.list.RemoveLandMark(1);
+  EXPECT_EQ(f.list.CountVisibleInside(corners), all);
 }
 
 }  // namespace

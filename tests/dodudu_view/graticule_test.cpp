@@ -27,7 +27,17 @@ struct GratMap {
     Map.SetColorGraticule(Grat);
     Map.SetColorCalibPoints(Points);
     Map.SetCalibModel(model);
-    if (model != TCalibModel::cmUTM) {
+    if (model == TCalibModel::cmParabolicIp) {
+      // The image's edges as graticule lines, three points each.
+      for (const int x : {0, 200, 400}) {
+        Map.AddCalibPoint(TGratLineKind::gtlParallel, 50.0, x, 0);
+        Map.AddCalibPoint(TGratLineKind::gtlParallel, 50.0 - latExtent, x, 300);
+      }
+      for (const int y : {0, 150, 300}) {
+        Map.AddCalibPoint(TGratLineKind::gtlMeridian, 10.0, 0, y);
+        Map.AddCalibPoint(TGratLineKind::gtlMeridian, 10.4, 400, y);
+      }
+    } else if (model != TCalibModel::cmUTM) {
       Map.AddCalibPoint(50.0, 10.0, 0, 0);
       Map.AddCalibPoint(50.0, 10.4, 400, 0);
       Map.AddCalibPoint(50.0 - latExtent, 10.0, 0, 300);
@@ -99,6 +109,10 @@ TEST(Graticule, WhatEachModelAndSettingDraws) {
       {"equirect UTM grid: nothing", TCalibModel::cmEquiRect, TShowGrat::sgUTMGrid, false, false},
       {"equirect points and UTM grid: nothing", TCalibModel::cmEquiRect, TShowGrat::sgPointsAndUTMGrid, false, false},
       {"Miller lines", TCalibModel::cmMillerCylindrical, TShowGrat::sgLines, true, false},
+      {"parabolic points", TCalibModel::cmParabolicIp, TShowGrat::sgPoints, false, true},
+      {"parabolic lines", TCalibModel::cmParabolicIp, TShowGrat::sgLines, true, false},
+      {"parabolic both", TCalibModel::cmParabolicIp, TShowGrat::sgPointsAndLines, true, true},
+      {"parabolic UTM grid: nothing", TCalibModel::cmParabolicIp, TShowGrat::sgPointsAndUTMGrid, false, false},
       {"biquadratic with 3 points: markers only", TCalibModel::cmBiquadraticPn, TShowGrat::sgPointsAndLines, false,
        true},
   };

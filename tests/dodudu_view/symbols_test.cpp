@@ -78,6 +78,13 @@ TEST(Symbols, SmallMasks) {
       {"spade 2 transparent", E::lmSpade, 2, 0, 0, true, {"..F..", ".F.F.", "F...F", ".F.F.", "..F.."}},
       {"spade 2 opaque", E::lmSpade, 2, 0, 0, false, {"..F..", ".FBF.", "FBBBF", ".FBF.", "..F.."}},
       {"cross 1 transparent", E::lmCross, 1, 0, 0, true, {"F.F", ".F.", "F.F"}},
+      {"cross 2 opaque: a 3-pixel halo along each diagonal",
+       E::lmCross,
+       2,
+       0,
+       0,
+       false,
+       {"BBB.BBB", "BFBBBFB", "BBFBFBB", ".BBFBB.", "BBFBFBB", "BFBBBFB", "BBB.BBB"}},
       {"crossbox 2 transparent", E::lmCrossBox, 2, 0, 0, true, {"FFFFF", "FF.FF", "F.F.F", "FF.FF", "FFFFF"}},
       {"crossbox 2 opaque", E::lmCrossBox, 2, 0, 0, false, {"BBBBB", "BFFFB", "BFFFB", "BFFFB", "BBBBB"}},
       {"user-defined draws nothing", E::lmUserDef, 5, 0, 40, false, {}},
@@ -86,6 +93,34 @@ TEST(Symbols, SmallMasks) {
     // The circle's 4 x 4 box (half-open, size 2) starts at the centre minus 2, as its mask does.
     EXPECT_EQ(Draw(c.kind, c.size, c.direction, c.length, c.transparent), Mask(c.mask)) << c.name;
   }
+}
+
+TEST(Symbols, PlusAndCrossOfEverySizeAreTheirStrokesWithAThreePixelHalo) {
+  // Past the largest size filled row by row (32), so that both ways of drawing are checked
+  // against the definition; and partly outside the image, where every way clips alike.
+  for (const bool diagonal : {false, true})
+    for (int s = 0; s <= 40; ++s) {
+      const TLandMarkElement kind = diagonal ? TLandMarkElement::lmCross : TLandMarkElement::lmPlus;
+      Pixels strokes;
+      for (int k = -s; k <= s; ++k) {
+        strokes.insert(diagonal ? std::pair{50 + k, 50 + k} : std::pair{50, 50 + k});
+        strokes.insert(diagonal ? std::pair{50 + k, 50 - k} : std::pair{50 + k, 50});
+      }
+      Pixels halo;
+      for (const auto& [x, y] : strokes)
+        for (int dx = -1; dx <= 1; ++dx)
+          for (int dy = -1; dy <= 1; ++dy)
+            if (!strokes.count({x + dx, y + dy})) halo.insert({x + dx, y + dy});
+      const std::string name = (diagonal ? "cross " : "plus ") + std::to_string(s);
+      EXPECT_EQ(Draw(kind, s, 0, 0, true, 50, 50, 101), (std::map<TColor, Pixels>{{Fg, strokes}})) << name;
+      EXPECT_EQ(Draw(kind, s, 0, 0, false, 50, 50, 101), (std::map<TColor, Pixels>{{Fg, strokes}, {Bg, halo}})) << name;
+      // At (3, 2) in a 101-pixel image: the same symbol moved by (-47, -48), cut at the edges.
+      std::map<TColor, Pixels> clipped;
+      for (const auto& [colour, pixels] : Draw(kind, s, 0, 0, false, 50, 50, 101))
+        for (const auto& [x, y] : pixels)
+          if (x - 47 >= 0 && y - 48 >= 0) clipped[colour].insert({x - 47, y - 48});
+      EXPECT_EQ(Draw(kind, s, 0, 0, false, 3, 2, 101), clipped) << name;
+    }
 }
 
 TEST(Symbols, TriangleCornersAtDirectionZero) {

@@ -261,6 +261,17 @@ TEST(CanvasFill, FillRectCopiesTheBrushWhateverThePenMode) {
   EXPECT_EQ(f.Drawn().size(), 6u);
 }
 
+TEST(CanvasFill, FillRunsMovesClipsAndCopies) {
+  CanvasFixture f;
+  f.canvas.Pen().SetMode(TPenMode::pmXor);  // not used: the runs copy their colour
+  const std::vector<TPixelRun> runs{{0, -2, 1}, {1, 0, 0}, {-3, 5, 4}};  // the last is empty
+  f.canvas.FillRuns(runs, 1, 39, kRed);
+  f.canvas.FillRuns(runs, 1, 39, kRed);
+  EXPECT_EQ(f.InColor(kRed), (PixelSet{{0, 39}, {1, 39}, {2, 39}}));  // row 40 is outside
+  f.canvas.FillRuns(runs, 38, 10, kBlue);
+  EXPECT_EQ(f.InColor(kBlue), (PixelSet{{36, 10}, {37, 10}, {38, 10}, {39, 10}, {38, 11}}));
+}
+
 TEST(CanvasBrush, SettingTheColourMakesTheBrushSolid) {
   TBrush b;
   b.SetStyle(TBrushStyle::bsClear);

@@ -63,6 +63,9 @@
 namespace vek {
 
 class TBitmap;
+namespace raster {
+struct Surface;
+}
 
 /// The logical resolution of the layer: a point is 96/72 pixels (8 pt = 11 px).
 inline constexpr int kPixelsPerInch = 96;
@@ -153,6 +156,11 @@ class VEK_PLATFORM_EXPORT TFont {
   int FOrientation = 0;
 };
 
+/// A run of pixels of one row: columns X1..X2 (inclusive) of row Y.
+struct TPixelRun {
+  int Y, X1, X2;
+};
+
 /// Drawing on a QImage (see the pixel rules at the top of this file). The canvas does not own
 /// its image; the image must outlive the canvas or be replaced with SetTarget first. A canvas
 /// without an image draws nothing, reads clrInvalid and measures text as usual.
@@ -220,6 +228,9 @@ class VEK_PLATFORM_EXPORT TCanvas {
   TColor Pixels(int X, int Y) const;
   /// Sets pixel (X, Y) to Color (pen mode not applied); ignored outside the image.
   void SetPixels(int X, int Y, TColor Color);
+  /// Sets the pixels of every run, moved by (DX, DY), to Color (pen mode not applied), clipped
+  /// to the image: a figure made of many short rows at the cost of one call.
+  void FillRuns(std::span<const TPixelRun> Runs, int DX, int DY, TColor Color);
 
   /// Called after every drawing operation (a control uses it to schedule a repaint of its window).
   void SetOnChange(std::function<void()> Handler) { FOnChange = std::move(Handler); }
@@ -228,11 +239,12 @@ class VEK_PLATFORM_EXPORT TCanvas {
   void Changed() {
     if (FOnChange) FOnChange();
   }
-  void ThinLine(int X1, int Y1, int X2, int Y2);
+  // The primitives below draw on a surface taken once per call of the public operation.
+  void ThinLine(const raster::Surface& S, int X1, int Y1, int X2, int Y2);
   void StrokeWide(std::span<const TPoint> Points, bool Closed);
-  void FillArea(int X1, int Y1, int X2, int Y2, TPenMode Mode);
-  void FillPolygon(std::span<const TPoint> Points, TPenMode Mode, bool SkipOutline);
-  void MarkOutline(std::span<const TPoint> Points);
+  void FillArea(const raster::Surface& S, int X1, int Y1, int X2, int Y2, TPenMode Mode);
+  void FillPolygon(const raster::Surface& S, std::span<const TPoint> Points, TPenMode Mode, bool SkipOutline);
+  void MarkOutline(const raster::Surface& S, std::span<const TPoint> Points);
   const QFont& QtFont();
 
   QImage* FTarget = nullptr;
@@ -246,9 +258,17 @@ class VEK_PLATFORM_EXPORT TCanvas {
   TFont FQtFontOf;
   QFont FQtFont;
   bool FQtFontValid = false;
-  // Reused working buffers of Polygon: the crossings of one row, and (for the exclusive-or and
-  // inverting modes) the outline pixels within the polygon's box, which the fill leaves out.
-  std::vector<double> FCrossings;
+  // One polygon edge walked down the rows Top..Bottom-1: its crossing of row Top + k is
+  // X + ceil(k·DX / DY), kept as the floor quotient Q and remainder R (0 <= R < DY) of that
+  // division, which each row advances by StepQ and StepR (the quotient and remainder of DX / DY).
+  struct TEdgeWalk {
+    long long Top, Bottom, X, Q, R, StepQ, StepR, DY;
+  };
+  // Reused working buffers of Polygon: its edges, the crossings of one row (the first pixel
+  // whose centre lies right of the edge), and (for the exclusive-or and inverting modes) the
+  // outline pixels within the polygon's box, which the fill leaves out.
+  std::vector<TEdgeWalk> FEdges;
+  std::vector<long long> FCrossings;
   std::vector<std::uint8_t> FOutlineMask;
   TRect FMaskBox;
 };

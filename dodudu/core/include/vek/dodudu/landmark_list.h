@@ -2,6 +2,7 @@
 // TLandMarkList: the landmarks of one map control, with class visibility, the highlighted
 // landmark, the display threshold, the OnLandMarkAction veto and the landmark file.
 
+#include <vek/dodudu/calibration_records.h>
 #include <vek/dodudu/core_export.h>
 #include <vek/dodudu/landmark_records.h>
 #include <vek/dodudu/owner_link.h>
@@ -22,6 +23,26 @@ namespace vek {
 /// setting it to false vetoes that one landmark. Sender is the list's sender (the map control).
 using TLandMarkActionEvent =
     std::function<void(TObject* Sender, bool& Allowed, TLandMarkAction Action, const TLandMark& LandMarkData)>;
+
+/// A landmark's position, as the renderer scans it for every landmark.
+struct TLandMarkPosition {
+  double Latitude = 0;   ///< degrees
+  double Longitude = 0;  ///< degrees
+};
+
+/// The allocator of the landmark records: a block of 2 MB or more is aligned to 2 MB and offered
+/// to the kernel for huge pages, so that reading a sample spread over a list of a million
+/// records (some 240 MB) does not miss the address translation cache at every record.
+template <class T>
+struct TRecordAllocator {
+  using value_type = T;
+  TRecordAllocator() = default;
+  template <class U>
+  explicit TRecordAllocator(const TRecordAllocator<U>&) {}
+  T* allocate(std::size_t n);
+  void deallocate(T* p, std::size_t n);
+  friend bool operator==(const TRecordAllocator&, const TRecordAllocator&) = default;
+};
 
 /// The landmark list of a map control. Landmarks are numbered 1..NumLandMarks().
 ///
@@ -75,6 +96,15 @@ class VEK_DODUDU_CORE_EXPORT TLandMarkList {
   std::int32_t Capacity() const { return FCapacity; }
   /// The landmarks in number order (landmark i is element i - 1); valid until the next change.
   std::span<const TLandMark> LandMarks() const { return FLandMarks; }
+  /// The landmarks' positions and classes in number order, kept in step with LandMarks(): what
+  /// a scan over every landmark reads (17 bytes each instead of a whole record).
+  std::span<const TLandMarkPosition> Positions() const { return FPositions; }
+  std::span<const std::uint8_t> Classes() const { return FClasses; }
+  /// The number of landmarks of visible classes strictly inside the quadrilateral of Corners, by
+  /// the test of PositionInMap (the same arithmetic), over the compact positions and classes.
+  /// The last answer is kept: asked again for the same corners while no position, class or
+  /// visibility switch has changed, it is returned without a scan (a repaint of the same view).
+  std::int64_t CountVisibleInside(const TCornerArray& Corners) const;
 
   /// The record that supplies every field an AddLandMark overload does not take.
   const TLandMark& LandMarkDefault() const { return FDefaultLM; }
@@ -169,7 +199,10 @@ class VEK_DODUDU_CORE_EXPORT TLandMarkList {
   bool HighLMTrans() const { return FHighLMTrans; }
 
   /// Above this many landmarks in the window the renderer draws a random sample of about this
-  /// many (20000 at creation).
+  /// many (20000 at creation): when count c of visible classes in the window exceeds it, each
+  /// landmark is drawn with probability threshold ÷ c, independently of the others. The choice
+  /// is made by the renderer's own generator (fixed start, so a program repeats its pictures;
+  /// BRandomSeed does not change it), one random gap to the next drawn landmark at a time.
   std::int32_t LMRandomDisplayThreshold() const { return FLMRandSampleLimit; }
   /// Sets the threshold: values of 1000 or less are ignored; a different larger value is stored
   /// and the control repainted.
@@ -259,12 +292,27 @@ class VEK_DODUDU_CORE_EXPORT TLandMarkList {
   void ClearStorage(bool KeepMemory = false);
   // Removes landmark i (1-based) by moving the last one into its slot.
   void RemoveByMovingLast(std::int32_t i);
+  // Brings the position and class of the record in slot (0-based) into Positions/Classes.
+  void SyncPlace(std::size_t slot);
+  // Keeps the first n landmarks (n <= count).
+  void Truncate(std::size_t n);
   // The shared body of the radius, rectangle and class removals.
   template <class Pred>
   std::int32_t RemoveMarked(Pred inArea);
   [[noreturn]] void RaiseInsufficientMemory() const;
 
-  std::vector<TLandMark> FLandMarks;  // size = count
+  using TRecords = std::vector<TLandMark, TRecordAllocator<TLandMark>>;
+  TRecords FLandMarks;                        // size = count
+  std::vector<TLandMarkPosition> FPositions;  // size = count, FLandMarks' positions
+  std::vector<std::uint8_t> FClasses;         // size = count, FLandMarks' classes
+  // Counts every change of FPositions, FClasses and FLMClassVisible, and the last window count.
+  std::uint64_t FPlacesRevision = 0;
+  struct TWindowCount {
+    TCornerArray Corners;
+    std::uint64_t Revision = 0;
+    std::int64_t Inside = -1;  // -1: none yet
+  };
+  mutable TWindowCount FLastCount;
   std::int32_t FCapacity = 0;
   TLandMark FDefaultLM;
   std::array<bool, 256> FLMClassVisible{};
