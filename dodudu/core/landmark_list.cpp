@@ -46,28 +46,22 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
 
-template <class T>
-T* TRecordAllocator<T>::allocate(std::size_t n) {
-  if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
-  const std::size_t bytes = n * sizeof(T);
-  if (bytes < kHugePage) return static_cast<T*>(::operator new(bytes));
+void* AllocateRecordBlock(std::size_t bytes) {
+  if (bytes < kHugePage) return ::operator new(bytes);
   const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   void* p = ::operator new (whole, std::align_val_t{kHugePage});
 #ifdef MADV_HUGEPAGE
   madvise(p, whole, MADV_HUGEPAGE);  // advice only: without it the block works as well
 #endif
-  return static_cast<T*>(p);
+  return p;
 }
 
-template <class T>
-void TRecordAllocator<T>::deallocate(T* p, std::size_t n) {
-  if (n * sizeof(T) < kHugePage)
+void FreeRecordBlock(void* p, std::size_t bytes) {
+  if (bytes < kHugePage)
     ::operator delete(p);
   else
     ::operator delete (p, std::align_val_t{kHugePage});
 }
-
-template struct TRecordAllocator<TLandMark>;
 
 TLandMarkList::TLandMarkList() : FDefaultLM(InitialLandMarkDefault()) {
   FLMClassVisible.fill(true);

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,11 @@ struct TLandMarkPosition {
   double Longitude = 0;  ///< degrees
 };
 
+/// A block of bytes for TRecordAllocator (see there); raises std::bad_alloc.
+VEK_DODUDU_CORE_EXPORT void* AllocateRecordBlock(std::size_t bytes);
+/// Frees a block of AllocateRecordBlock of the same size.
+VEK_DODUDU_CORE_EXPORT void FreeRecordBlock(void* p, std::size_t bytes);
+
 /// The allocator of the landmark records: a block of 2 MB or more is aligned to 2 MB and offered
 /// to the kernel for huge pages, so that reading a sample spread over a list of a million
 /// records (some 240 MB) does not miss the address translation cache at every record.
@@ -39,8 +46,11 @@ struct TRecordAllocator {
   TRecordAllocator() = default;
   template <class U>
   explicit TRecordAllocator(const TRecordAllocator<U>&) {}
-  T* allocate(std::size_t n);
-  void deallocate(T* p, std::size_t n);
+  T* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(AllocateRecordBlock(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) { FreeRecordBlock(p, n * sizeof(T)); }
   friend bool operator==(const TRecordAllocator&, const TRecordAllocator&) = default;
 };
 
