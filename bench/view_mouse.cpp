@@ -1,6 +1,6 @@
 // Map control speed under the mouse, over the 3 MP map picture with 20 000 landmarks in a
 // 1000 × 800 control: one pan step (a mouse move that repaints) against one Paint of the same
-// view, at magnification 0.5 (picture from the image cache) and 1.5 (smooth stretch); and one
+// view reached without the mouse, at magnification 0.5 (picture from the image cache) and 1.5 (smooth stretch); and one
 // zoom-drag step below the cache limit against a plain paint and against a paint that refills the
 // image cache (what each step of the drag would cost if it rescaled the whole image). Mouse
 // events go through Qt's event delivery as a user's would. CPU time of all the process's threads.
@@ -52,12 +52,25 @@ struct TMapUnderTheMouse {
 
 double Magnification(const benchmark::State& state) { return state.range(0) / 10.0; }
 
-void BM_Paint(benchmark::State& state) {
+// The paint a pan step makes, without the mouse: the view is set through SetTopLeft (which
+// repaints) to the two top-left pixels the pan below alternates between, so that both do the
+// work of a view that has just moved (the landmark window counted afresh, among others). At
+// M = 0.5 the whole image fits in the window and neither moves.
+void BM_PaintMovedView(benchmark::State& state) {
   TMapUnderTheMouse m(Magnification(state));
-  for (auto _ : state) m.Map.Paint();
+  const TPoint from = m.Map.TopLeft();
+  m.Send(QEvent::MouseButtonPress, 500, 400, Qt::LeftButton, Qt::LeftButton);
+  m.Send(QEvent::MouseMove, 498, 400, Qt::NoButton, Qt::LeftButton);
+  m.Send(QEvent::MouseButtonRelease, 498, 400, Qt::LeftButton, Qt::NoButton);
+  const TPoint to = m.Map.TopLeft();
+  bool there = false;
+  for (auto _ : state) {
+    there = !there;
+    m.Map.SetTopLeft(there ? to : from);
+  }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Paint)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PaintMovedView)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The left button is held; each move pans the map by 2 control pixels and back.
 void BM_PanStep(benchmark::State& state) {
@@ -110,8 +123,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   return vek::bench::RunWithRatios(
       argc, argv,
-      {{"pan step vs Paint of the same view, M = 0.5", "BM_PanStep/5/process_time", "BM_Paint/5/process_time", 1 / 1.1},
-       {"pan step vs Paint of the same view, M = 1.5", "BM_PanStep/15/process_time", "BM_Paint/15/process_time",
+      {{"pan step vs Paint of the same view, M = 0.5", "BM_PanStep/5/process_time", "BM_PaintMovedView/5/process_time",
+        1 / 1.1},
+       {"pan step vs Paint of the same view, M = 1.5", "BM_PanStep/15/process_time", "BM_PaintMovedView/15/process_time",
         1 / 1.1},
        {"zoom-drag step vs Paint from the cache, M = 0.6", "BM_ZoomDragStep/process_time",
         "BM_PaintCachedAt06/process_time"},
