@@ -294,17 +294,7 @@ bool TMapCalibration::IsPositionWithinMap(double Latit, double Longit) const {
 }
 
 bool PositionInMap(double Latit, double Longit, const TCornerArray& Corners) {
-  const double a = Latit, b = Longit;
-  const TCoords& c0 = Corners[std::size_t{0}];
-  const TCoords& c3 = Corners[std::size_t{3}];
-  const double r = (c3.Latit - c0.Latit) * (c0.Longit - b) + (c3.Longit - c0.Longit) * (a - c0.Latit);
-  for (std::size_t k = 0; k < 3; ++k) {
-    const TCoords& p = Corners[k];
-    const TCoords& q = Corners[k + 1];
-    const double qk = (p.Latit - q.Latit) * (q.Longit - b) + (p.Longit - q.Longit) * (a - q.Latit);
-    if (!(qk * r > 0)) return false;
-  }
-  return true;
+  return TMapQuadrilateral(Corners).Contains(Latit, Longit);
 }
 
 }  // namespace vek

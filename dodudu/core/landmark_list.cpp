@@ -1,5 +1,7 @@
 #include <vek/dodudu/landmark_list.h>
 
+#include <vek/dodudu/calibration.h>
+
 #include <vek/support/bit_field.h>
 #include <vek/support/errors.h>
 
@@ -367,27 +369,10 @@ std::int32_t TLandMarkList::FindLandMark(double Lat, double Long, std::int32_t C
 std::int64_t TLandMarkList::CountVisibleInside(const TCornerArray& Corners) const {
   if (FLastCount.Inside >= 0 && FLastCount.Revision == FPlacesRevision && FLastCount.Corners == Corners)
     return FLastCount.Inside;
-  // PositionInMap's edge functions with the corner differences taken once, and no branch per
-  // landmark: inside when the three edge values each have the sign of the fourth, r.
-  const TCoords& c0 = Corners[std::size_t{0}];
-  const TCoords& c3 = Corners[std::size_t{3}];
-  const double rLat = c3.Latit - c0.Latit, rLong = c3.Longit - c0.Longit;
-  std::array<double, 3> dLat{}, dLong{};
-  for (std::size_t k = 0; k < 3; ++k) {
-    dLat[k] = Corners[k].Latit - Corners[k + 1].Latit;
-    dLong[k] = Corners[k].Longit - Corners[k + 1].Longit;
-  }
+  const TMapQuadrilateral quad(Corners);
   std::int64_t inside = 0;
-  for (std::size_t i = 0; i < FPositions.size(); ++i) {
-    const double a = FPositions[i].Latitude, b = FPositions[i].Longitude;
-    const double r = rLat * (c0.Longit - b) + rLong * (a - c0.Latit);
-    bool in = FLMClassVisible[FClasses[i]];
-    for (std::size_t k = 0; k < 3; ++k) {
-      const TCoords& q = Corners[k + 1];
-      in &= (dLat[k] * (q.Longit - b) + dLong[k] * (a - q.Latit)) * r > 0;
-    }
-    inside += in;
-  }
+  for (std::size_t i = 0; i < FPositions.size(); ++i)
+    inside += FLMClassVisible[FClasses[i]] & quad.Contains(FPositions[i].Latitude, FPositions[i].Longitude);
   FLastCount = {Corners, FPlacesRevision, inside};
   return inside;
 }

@@ -442,4 +442,36 @@ inline bool TMapCalibration::CalcPixelCoords(double Lat, double Long, std::int32
 /// does not wrap longitudes.
 VEK_DODUDU_CORE_EXPORT bool PositionInMap(double Latit, double Longit, const TCornerArray& Corners);
 
+/// PositionInMap's test with the corners' edge differences taken once, for testing many positions
+/// against the same corners (same arithmetic, same results; no branch per position).
+class TMapQuadrilateral {
+ public:
+  explicit TMapQuadrilateral(const TCornerArray& Corners) : FCorners(Corners) {
+    const TCoords& c0 = Corners[std::size_t{0}];
+    const TCoords& c3 = Corners[std::size_t{3}];
+    FRLat = c3.Latit - c0.Latit;
+    FRLong = c3.Longit - c0.Longit;
+    for (std::size_t k = 0; k < 3; ++k) {
+      FDLat[k] = Corners[k].Latit - Corners[k + 1].Latit;
+      FDLong[k] = Corners[k].Longit - Corners[k + 1].Longit;
+    }
+  }
+  /// True when (Latit, Longit) lies strictly inside (see PositionInMap).
+  bool Contains(double Latit, double Longit) const {
+    const TCoords& c0 = FCorners[std::size_t{0}];
+    const double r = FRLat * (c0.Longit - Longit) + FRLong * (Latit - c0.Latit);
+    bool in = true;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const TCoords& q = FCorners[k + 1];
+      in &= (FDLat[k] * (q.Longit - Longit) + FDLong[k] * (Latit - q.Latit)) * r > 0;
+    }
+    return in;
+  }
+
+ private:
+  TCornerArray FCorners;
+  double FRLat = 0, FRLong = 0;
+  std::array<double, 3> FDLat{}, FDLong{};
+};
+
 }  // namespace vek
