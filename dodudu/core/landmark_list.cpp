@@ -371,8 +371,10 @@ std::int64_t TLandMarkList::CountVisibleInside(const TCornerArray& Corners) cons
     return FLastCount.Inside;
   const TMapQuadrilateral quad(Corners);
   std::int64_t inside = 0;
-  for (std::size_t i = 0; i < FPositions.size(); ++i)
-    inside += FLMClassVisible[FClasses[i]] & quad.Contains(FPositions[i].Latitude, FPositions[i].Longitude);
+  for (std::size_t i = 0; i < FPositions.size(); ++i) {
+    const bool in = quad.Contains(FPositions[i].Latitude, FPositions[i].Longitude);
+    inside += static_cast<int>(in) & static_cast<int>(FLMClassVisible[FClasses[i]]);  // no branch
+  }
   FLastCount = {Corners, FPlacesRevision, inside};
   return inside;
 }
