@@ -1,8 +1,10 @@
 // Landmark list speed: loading a landmark file of 100 000 landmarks against reading the same
 // file's lines (with the tag reader and the attribute scan alone for comparison), FindLandMark
 // against plain nearest-point loops, and the radius removal against std::erase_if with the same
-// test, all over 100 000 landmarks in the same run.
+// test, all over 100 000 landmarks in the same run; and the window count of 1 000 000 landmarks
+// through the cell grid against testing every landmark, beside the cost of building the grid.
 
+#include <vek/dodudu/landmark_grid.h>
 #include <vek/dodudu/landmark_list.h>
 #include <vek/dodudu/xml_tags.h>
 #include <vek/dodudu/text_helpers.h>
@@ -219,6 +221,61 @@ void BM_EraseIfBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_EraseIfBaseline)->Unit(benchmark::kMillisecond);
 
+// 1 000 000 positions scattered over 1° × 1°, in two classes, and a window over nine tenths of
+// them that moves a little at every count.
+struct TMillionInWindow {
+  std::vector<TLandMarkPosition> positions;
+  std::vector<std::uint8_t> classes;
+  std::array<bool, 256> visible{};
+  TMillionInWindow() {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> lat(49, 50), lon(10, 11);
+    for (int i = 0; i < 1000000; ++i) {
+      positions.push_back({lat(random), lon(random)});
+      classes.push_back(static_cast<std::uint8_t>(i % 2));
+    }
+    visible.fill(true);
+  }
+  static TMapQuadrilateral Window(std::int64_t step) {
+    const double d = 0.001 * static_cast<double>(step % 20);
+    TCornerArray w;
+    w.C = {TCoords{49.97 - d, 10.02 + d}, TCoords{49.02 - d, 10.03 + d}, TCoords{49.03 - d, 10.97 + d},
+           TCoords{49.98 - d, 10.96 + d}};
+    return TMapQuadrilateral(w);
+  }
+};
+
+void BM_WindowCountByScan(benchmark::State& state) {
+  static const TMillionInWindow m;
+  std::int64_t step = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(CountVisibleInsideByScan(m.Window(step++), m.positions, m.classes, m.visible));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WindowCountByScan)->Unit(benchmark::kMillisecond);
+
+void BM_WindowCountByGrid(benchmark::State& state) {
+  static const TMillionInWindow m;
+  TLandMarkGrid grid;
+  grid.Build(m.positions, m.classes);
+  std::int64_t step = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(grid.CountVisibleInside(m.Window(step++), m.positions, m.classes, m.visible));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WindowCountByGrid)->Unit(benchmark::kMillisecond);
+
+void BM_GridBuild(benchmark::State& state) {
+  static const TMillionInWindow m;
+  for (auto _ : state) {
+    TLandMarkGrid grid;
+    grid.Build(m.positions, m.classes);
+    benchmark::DoNotOptimize(grid);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GridBuild)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,5 +286,8 @@ int main(int argc, char** argv) {
        {"tag reader and attribute scan vs reading the file's lines", "BM_ReadTagsAndAttributes", "BM_ReadFileLines"},
        {"FindLandMark vs a plain loop over an array of positions", "BM_FindLandMark", "BM_NearestPlainLoop"},
        {"FindLandMark vs a plain loop over the same records", "BM_FindLandMark", "BM_NearestOverRecords"},
-       {"radius removal vs std::erase_if with the same test", "BM_RemoveByRadius", "BM_EraseIfBaseline"}});
+       {"radius removal vs std::erase_if with the same test", "BM_RemoveByRadius", "BM_EraseIfBaseline"},
+       {"window count of 1 000 000 landmarks: cell grid vs testing each", "BM_WindowCountByGrid",
+        "BM_WindowCountByScan"},
+       {"building the cell grid vs one count testing each", "BM_GridBuild", "BM_WindowCountByScan"}});
 }

@@ -97,6 +97,7 @@ void TLandMarkList::SetCapacity(std::int32_t n) {
 
 void TLandMarkList::ClearStorage(bool KeepMemory) {
   Truncate(0);
+  FGrid.Clear();
   FCapacity = CapacityStep;
   if (KeepMemory || FLandMarks.capacity() == static_cast<std::size_t>(CapacityStep)) return;
   try {
@@ -367,15 +368,24 @@ std::int32_t TLandMarkList::FindLandMark(double Lat, double Long, std::int32_t C
 }
 
 std::int64_t TLandMarkList::CountVisibleInside(const TCornerArray& Corners) const {
-  if (FLastCount.Inside >= 0 && FLastCount.Revision == FPlacesRevision && FLastCount.Corners == Corners)
+  if (FLastCount.Inside >= 0 && FLastCount.Revision == FPlacesRevision && FLastCount.Corners == Corners &&
+      FLastCount.Visible == FLMClassVisible)
     return FLastCount.Inside;
-  const TMapQuadrilateral quad(Corners);
-  std::int64_t inside = 0;
-  for (std::size_t i = 0; i < FPositions.size(); ++i) {
-    const bool in = quad.Contains(FPositions[i].Latitude, FPositions[i].Longitude);
-    inside += static_cast<int>(in) & static_cast<int>(FLMClassVisible[FClasses[i]]);  // no branch
+  constexpr std::size_t kGridWorthwhile = 4096;
+  const bool stillSinceLastCount = FLastCount.Inside >= 0 && FLastCount.Revision == FPlacesRevision;
+  if (FGrid.Built() && FGridRevision != FPlacesRevision) FGrid.Clear();
+  if (!FGrid.Built() && stillSinceLastCount && FPositions.size() >= kGridWorthwhile) {
+    try {
+      FGrid.Build(FPositions, FClasses);
+      FGridRevision = FPlacesRevision;
+    } catch (const std::bad_alloc&) {
+      FGrid.Clear();  // counted by the scan
+    }
   }
-  FLastCount = {Corners, FPlacesRevision, inside};
+  const TMapQuadrilateral window(Corners);
+  const std::int64_t inside = FGrid.Built() ? FGrid.CountVisibleInside(window, FPositions, FClasses, FLMClassVisible)
+                                            : CountVisibleInsideByScan(window, FPositions, FClasses, FLMClassVisible);
+  FLastCount = {Corners, FLMClassVisible, FPlacesRevision, inside};
   return inside;
 }
 
@@ -396,7 +406,6 @@ void TLandMarkList::SetLandMarkData(std::int32_t i, const TLandMark& LandMark) {
 
 void TLandMarkList::SetClassVisibility(std::uint8_t i, bool value) {
   FLMClassVisible[i] = value;
-  ++FPlacesRevision;
   FLink.Repaint();
 }
 

@@ -78,8 +78,8 @@ bool TDodUdu::OfferLandMark(TCanvas& canvas, const TLandMark& lm, TPoint& P) {
 void TDodUdu::DrawLandMarks(TCanvas& canvas) {
   canvas.Pen().SetColor(0x00FF00);
   SampleWalk sample(LandMarkSampling());
-  // The next few landmarks of the sample are known ahead, and their records are fetched into the
-  // cache while the current one is drawn (in a large list they lie far apart).
+  // The next few landmarks of the sample are known ahead, and their records and classes are
+  // fetched into the cache while the current one is drawn (in a large list they lie far apart).
   constexpr std::size_t kAhead = 32;
   std::array<std::int64_t, kAhead> ahead{};
   std::int64_t last = -1;
@@ -96,6 +96,7 @@ void TDodUdu::DrawLandMarks(TCanvas& canvas) {
       const TLandMark& record = FLandMarks.LandMarks()[static_cast<std::size_t>(last)];
       __builtin_prefetch(&record);
       __builtin_prefetch(&record.Caption.Text);
+      __builtin_prefetch(&FLandMarks.Classes()[static_cast<std::size_t>(last)]);
     }
     if (!FLandMarks.LMClassVisible(FLandMarks.Classes()[static_cast<std::size_t>(k)])) continue;
     TPoint P;

@@ -484,7 +484,8 @@ TEST(LandMarkList, CompactPositionsAndClassesFollowEveryChange) {
 
 TEST(LandMarkList, CountVisibleInsideAgreesWithPositionInMap) {
   // A skewed quadrilateral (top-left, bottom-left, bottom-right, top-right) and points on a grid
-  // that runs through its corners and edges, in three classes of which one is hidden.
+  // that runs through its corners and edges, in three classes of which one is hidden; enough of
+  // them that counts for a second window go through the list's cell grid.
   TCornerArray corners;
   corners[std::size_t{0}] = {50.0, 10.0};
   corners[std::size_t{1}] = {49.0, 10.25};
@@ -493,9 +494,9 @@ TEST(LandMarkList, CountVisibleInsideAgreesWithPositionInMap) {
   ListFixture f;
   std::vector<std::pair<double, double>> positions;
   std::vector<std::uint8_t> classes;
-  for (int i = 0; i <= 40; ++i)
-    for (int j = 0; j <= 40; ++j) {
-      positions.emplace_back(48.9 + i * 0.0375, 9.9 + j * 0.0425);
+  for (int i = 0; i <= 80; ++i)
+    for (int j = 0; j <= 80; ++j) {
+      positions.emplace_back(48.9 + i * 0.01875, 9.9 + j * 0.02125);
       classes.push_back(static_cast<std::uint8_t>((i + j) % 3));
     }
   positions.emplace_back(std::numeric_limits<double>::quiet_NaN(), 10.5);
@@ -505,7 +506,7 @@ TEST(LandMarkList, CountVisibleInsideAgreesWithPositionInMap) {
   std::int64_t expected = 0;
   for (std::size_t k = 0; k < positions.size(); ++k)
     expected += classes[k] != 2 && PositionInMap(positions[k].first, positions[k].second, corners);
-  EXPECT_GT(expected, 300);
+  EXPECT_GT(expected, 1200);
   EXPECT_EQ(f.list.CountVisibleInside(corners), expected);
   EXPECT_EQ(f.list.CountVisibleInside(TCornerArray{}), 0);  // no window: nothing inside
   // The kept count follows every change: a visibility switch, a moved landmark, a removal.
@@ -519,6 +520,8 @@ TEST(LandMarkList, CountVisibleInsideAgreesWithPositionInMap) {
   lm.Latitude = 49.5;
   lm.Longitude = 10.5;
   f.list.SetLandMarkData(1, lm);
+  EXPECT_EQ(f.list.CountVisibleInside(corners), all + 1);
+  EXPECT_EQ(f.list.CountVisibleInside(TCornerArray{}), 0);  // a grid over the moved landmark
   EXPECT_EQ(f.list.CountVisibleInside(corners), all + 1);
   f.list.RemoveLandMark(1);
   EXPECT_EQ(f.list.CountVisibleInside(corners), all);

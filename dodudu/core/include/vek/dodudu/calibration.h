@@ -447,31 +447,37 @@ VEK_DODUDU_CORE_EXPORT bool PositionInMap(double Latit, double Longit, const TCo
 class TMapQuadrilateral {
  public:
   explicit TMapQuadrilateral(const TCornerArray& Corners) : FCorners(Corners) {
-    const TCoords& c0 = Corners[std::size_t{0}];
-    const TCoords& c3 = Corners[std::size_t{3}];
-    FRLat = c3.Latit - c0.Latit;
-    FRLong = c3.Longit - c0.Longit;
-    for (std::size_t k = 0; k < 3; ++k) {
-      FDLat[k] = Corners[k].Latit - Corners[k + 1].Latit;
-      FDLong[k] = Corners[k].Longit - Corners[k + 1].Longit;
+    for (std::size_t j = 0; j < 4; ++j) {
+      const TCoords& before = Corners[(j + 3) % 4];
+      FDLat[j] = before.Latit - Corners[j].Latit;
+      FDLong[j] = before.Longit - Corners[j].Longit;
     }
   }
-  /// True when (Latit, Longit) lies strictly inside (see PositionInMap).
+  /// The signed cross product of edge j (0..3: from corner j - 1, or 3 for j = 0, to corner j)
+  /// with the point; its sign says on which side of the edge's line the point lies.
+  double Edge(std::size_t j, double Latit, double Longit) const {
+    return EdgeLongitudeTerm(j, Longit) + EdgeLatitudeTerm(j, Latit);
+  }
+  /// Edge's term that depends on the longitude only.
+  double EdgeLongitudeTerm(std::size_t j, double Longit) const { return FDLat[j] * (FCorners[j].Longit - Longit); }
+  /// Edge's term that depends on the latitude only.
+  double EdgeLatitudeTerm(std::size_t j, double Latit) const { return FDLong[j] * (Latit - FCorners[j].Latit); }
+  /// The difference of corners that edge j's cross product multiplies with the point's longitude
+  /// (index 0) and latitude (index 1).
+  std::array<double, 2> EdgeFactors(std::size_t j) const { return {FDLat[j], FDLong[j]}; }
+  /// True when (Latit, Longit) lies strictly inside (see PositionInMap): edges 1 to 3 have the
+  /// strict sign of edge 0.
   bool Contains(double Latit, double Longit) const {
-    const TCoords& c0 = FCorners[std::size_t{0}];
-    const double r = FRLat * (c0.Longit - Longit) + FRLong * (Latit - c0.Latit);
+    const double r = Edge(0, Latit, Longit);
     bool in = true;
-    for (std::size_t k = 0; k < 3; ++k) {
-      const TCoords& q = FCorners[k + 1];
-      in &= (FDLat[k] * (q.Longit - Longit) + FDLong[k] * (Latit - q.Latit)) * r > 0;
-    }
+    for (std::size_t j = 1; j < 4; ++j) in &= Edge(j, Latit, Longit) * r > 0;
     return in;
   }
+  const TCornerArray& Corners() const { return FCorners; }
 
  private:
   TCornerArray FCorners;
-  double FRLat = 0, FRLong = 0;
-  std::array<double, 3> FDLat{}, FDLong{};
+  std::array<double, 4> FDLat{}, FDLong{};
 };
 
 }  // namespace vek

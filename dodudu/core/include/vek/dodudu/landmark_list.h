@@ -4,6 +4,7 @@
 
 #include <vek/dodudu/calibration_records.h>
 #include <vek/dodudu/core_export.h>
+#include <vek/dodudu/landmark_grid.h>
 #include <vek/dodudu/landmark_records.h>
 #include <vek/dodudu/owner_link.h>
 #include <vek/support/text_file.h>
@@ -25,12 +26,6 @@ namespace vek {
 /// setting it to false vetoes that one landmark. Sender is the list's sender (the map control).
 using TLandMarkActionEvent =
     std::function<void(TObject* Sender, bool& Allowed, TLandMarkAction Action, const TLandMark& LandMarkData)>;
-
-/// A landmark's position, as the renderer scans it for every landmark.
-struct TLandMarkPosition {
-  double Latitude = 0;   ///< degrees
-  double Longitude = 0;  ///< degrees
-};
 
 /// A block of bytes for TRecordAllocator (see there); raises std::bad_alloc.
 VEK_DODUDU_CORE_EXPORT void* AllocateRecordBlock(std::size_t bytes);
@@ -114,6 +109,9 @@ class VEK_DODUDU_CORE_EXPORT TLandMarkList {
   /// the test of PositionInMap (the same arithmetic), over the compact positions and classes.
   /// The last answer is kept: asked again for the same corners while no position, class or
   /// visibility switch has changed, it is returned without a scan (a repaint of the same view).
+  /// When a list of 4096 or more landmarks is counted for a second window while no position or
+  /// class has changed (a view moving over still landmarks), a TLandMarkGrid is built and serves
+  /// the counts until the next change; a list that changes between counts is scanned instead.
   std::int64_t CountVisibleInside(const TCornerArray& Corners) const;
 
   /// The record that supplies every field an AddLandMark overload does not take.
@@ -315,14 +313,17 @@ class VEK_DODUDU_CORE_EXPORT TLandMarkList {
   TRecords FLandMarks;                        // size = count
   std::vector<TLandMarkPosition> FPositions;  // size = count, FLandMarks' positions
   std::vector<std::uint8_t> FClasses;         // size = count, FLandMarks' classes
-  // Counts every change of FPositions, FClasses and FLMClassVisible, and the last window count.
+  // Counts every change of FPositions and FClasses; the last window count and the grid.
   std::uint64_t FPlacesRevision = 0;
   struct TWindowCount {
     TCornerArray Corners;
+    std::array<bool, 256> Visible{};
     std::uint64_t Revision = 0;
     std::int64_t Inside = -1;  // -1: none yet
   };
   mutable TWindowCount FLastCount;
+  mutable TLandMarkGrid FGrid;
+  mutable std::uint64_t FGridRevision = 0;
   std::int32_t FCapacity = 0;
   TLandMark FDefaultLM;
   std::array<bool, 256> FLMClassVisible{};
