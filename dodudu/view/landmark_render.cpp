@@ -78,36 +78,36 @@ bool TDodUdu::OfferLandMark(TCanvas& canvas, const TLandMark& lm, TPoint& P) {
 void TDodUdu::DrawLandMarks(TCanvas& canvas) {
   canvas.Pen().SetColor(0x00FF00);
   SampleWalk sample(LandMarkSampling());
-  // The next few landmarks of the sample are known ahead, and their records and classes are
-  // fetched into the cache while the current one is drawn (in a large list they lie far apart).
-  constexpr std::size_t kAhead = 32;
-  std::array<std::int64_t, kAhead> ahead{};
+  // The sample is taken a batch at a time, and the records of a batch's visible landmarks are
+  // fetched into the cache in one tight pass before any is drawn: in a large list they lie far
+  // apart, and a pass that does nothing else keeps many fetches under way at once.
+  constexpr std::size_t kBatch = 512;
+  std::array<std::int64_t, kBatch> batch;
   std::int64_t last = -1;
-  for (std::int64_t& a : ahead) a = last = sample.Next(last);
-  // By index: a handler may change the list while it is drawn. The class comes from the compact
-  // array; the record is read only for the landmarks the sample takes.
-  for (std::size_t turn = 0;; ++turn) {
-    std::int64_t& slot = ahead[turn % kAhead];
-    const std::int64_t k = slot;
-    if (k >= FLandMarks.NumLandMarks()) break;
-    slot = last = sample.Next(last);
-    if (last < FLandMarks.NumLandMarks()) {
-      // Position and symbol, and the caption's length byte: its first 65 bytes.
-      const TLandMark& record = FLandMarks.LandMarks()[static_cast<std::size_t>(last)];
-      __builtin_prefetch(&record);
-      __builtin_prefetch(&record.Caption.Text);
-      __builtin_prefetch(&FLandMarks.Classes()[static_cast<std::size_t>(last)]);
+  for (std::size_t taken = kBatch; taken == kBatch;) {
+    taken = 0;
+    while (taken < kBatch && (last = sample.Next(last)) < FLandMarks.NumLandMarks()) {
+      const auto k = static_cast<std::size_t>(last);
+      batch[taken++] = last;
+      if (FLandMarks.LMClassVisible(FLandMarks.Classes()[k])) {
+        // Position and symbol, and the caption's length byte: its first 65 bytes.
+        __builtin_prefetch(&FLandMarks.LandMarks()[k]);
+        __builtin_prefetch(&FLandMarks.LandMarks()[k].Caption.Text);
+      }
     }
-    if (!FLandMarks.LMClassVisible(FLandMarks.Classes()[static_cast<std::size_t>(k)])) continue;
-    TPoint P;
-    if (!OfferLandMark(canvas, FLandMarks.LandMarks()[static_cast<std::size_t>(k)], P) ||
-        k >= FLandMarks.NumLandMarks())
-      continue;
-    const TLandMark& drawn = FLandMarks.LandMarks()[static_cast<std::size_t>(k)];
-    const TSymbolProperties& s = drawn.SymbolProps;
-    DrawLandMarkSymbolOnCanvas(canvas, P.X, P.Y, s.Kind, s.FGColor, s.BGColor, s.Size, s.Direction, s.Length,
-                               s.Transparent);
-    if (drawn.Caption.Text.Length() > 0) FCaptions->Draw(canvas, P, drawn.Caption);
+    // By index: a handler may change the list while it is drawn. The class comes from the
+    // compact array; the record is read only for the landmarks the sample takes.
+    for (std::size_t b = 0; b < taken; ++b) {
+      const auto k = static_cast<std::size_t>(batch[b]);
+      if (batch[b] >= FLandMarks.NumLandMarks() || !FLandMarks.LMClassVisible(FLandMarks.Classes()[k])) continue;
+      TPoint P;
+      if (!OfferLandMark(canvas, FLandMarks.LandMarks()[k], P) || batch[b] >= FLandMarks.NumLandMarks()) continue;
+      const TLandMark& drawn = FLandMarks.LandMarks()[k];
+      const TSymbolProperties& s = drawn.SymbolProps;
+      DrawLandMarkSymbolOnCanvas(canvas, P.X, P.Y, s.Kind, s.FGColor, s.BGColor, s.Size, s.Direction, s.Length,
+                                 s.Transparent);
+      if (drawn.Caption.Text.Length() > 0) FCaptions->Draw(canvas, P, drawn.Caption);
+    }
   }
 }
 
