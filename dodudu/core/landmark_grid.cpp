@@ -14,14 +14,16 @@ constexpr double kCoordinateLimit = 1e6;
 // About this many landmarks per cell, and at most this many cells per row and column.
 constexpr double kLandMarksPerCell = 64;
 constexpr int kMaxSide = 256;
-// The margin of a sure sign, relative to the size of an edge's cross product: the rounding of
-// one cross product stays below 1e-15 of it.
+// The margin of a sure sign of edge j's cross product a·(longitude difference) + b·(latitude
+// difference), relative to (|a| + |b|) × the largest coordinate difference: the rounding of
+// such a cross product stays below a thousandth of it.
 constexpr double kRelativeMargin = 1e-12;
 // Margins below this are refused: the product of two such cross products must not underflow.
 constexpr double kSmallestMargin = 1e-140;
 
 // Node placement bits: bit j (0..3) set when the node lies surely beyond edge j; kSurelyInside
 // when it lies surely inside every edge.
+constexpr std::uint8_t kBeyondAnEdge = 15;
 constexpr std::uint8_t kSurelyInside = 16;
 
 bool Placeable(const TLandMarkPosition& p) {
@@ -185,7 +187,7 @@ std::int64_t TLandMarkGrid::CountVisibleInside(const TMapQuadrilateral& Window,
     for (std::size_t c = 0; c < side; ++c) {
       const std::size_t n = r * (side + 1) + c;
       const std::uint8_t placement = nodes[n] & nodes[n + 1] & nodes[n + side + 1] & nodes[n + side + 2];
-      if ((placement & 15) != 0) continue;  // beyond one edge
+      if ((placement & kBeyondAnEdge) != 0) continue;
       const std::size_t cell = r * side + c;
       for (std::uint32_t k = FCellRuns[cell]; k < FCellRuns[cell + 1]; ++k) {
         const TRun& run = FRuns[k];
