@@ -3,7 +3,7 @@
 // graticule, against the same primitives drawn with QPainter (antialiasing off) plus the same
 // image copy; Paint with 1 000 000 landmarks (the display threshold samples 20 000 of them)
 // against the paint of 20 000 (also with the view moved at every paint, which counts the
-// landmarks in the window afresh); CopyToBMP of the whole map at magnification 1 beside a raw
+// landmarks in the window afresh, and with a quarter of them in view); CopyToBMP of the whole map at magnification 1 beside a raw
 // drawImage of the image. CPU time of all the process's threads is counted.
 
 #include <vek/dodudu/dodudu.h>
@@ -114,6 +114,20 @@ void BM_Paint1MMovingView(benchmark::State& state) {
 }
 BENCHMARK(BM_Paint1MMovingView)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// A quarter of the same landmarks in the window (magnification 2), the view moved at every
+// paint: the sample takes threshold ÷ 250 000 of all, and most of those taken lie outside.
+void BM_Paint1MZoomed(benchmark::State& state) {
+  TBenchMap shown(1000000);
+  shown.Map.SetMagnification(2);
+  bool moved = false;
+  for (auto _ : state) {
+    shown.Map.SetTopLeft({moved ? 501 : 500, 400});
+    moved = !moved;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Paint1MZoomed)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 // The same picture's primitives with QPainter: the image copy, the graticule's polylines, each
 // symbol's lines, rectangles, polygons and ellipses, and the captions' texts.
 void BM_QPainterSymbols20k(benchmark::State& state) {
@@ -219,7 +233,9 @@ int main(int argc, char** argv) {
                                     {"Paint, 1 000 000 landmarks (sampled) vs 20 000", "BM_Paint1M/process_time",
                                      "BM_Paint20k/process_time", 1 / 1.5},
                                     {"Paint, 1 000 000 landmarks, view moved each time vs 20 000",
-                                     "BM_Paint1MMovingView/process_time", "BM_Paint20k/process_time"},
+                                     "BM_Paint1MMovingView/process_time", "BM_Paint20k/process_time", 1 / 1.5},
+                                    {"Paint, 1 000 000 landmarks, a quarter in view, moved vs 20 000",
+                                     "BM_Paint1MZoomed/process_time", "BM_Paint20k/process_time"},
                                     {"CopyToBMP of the whole 3 MP map vs a raw drawImage",
                                      "BM_CopyToBMPWholeMap/process_time", "BM_DrawImageWholeMap/process_time"}});
 }

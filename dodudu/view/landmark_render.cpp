@@ -15,6 +15,7 @@
 #include <numbers>
 #include <random>
 #include <span>
+#include <utility>
 
 namespace vek {
 
@@ -63,6 +64,18 @@ double TDodUdu::LandMarkSampling() const {
   return inside > threshold ? double(threshold) / double(inside) : 1.0;
 }
 
+bool TDodUdu::InPictureRange(const TPoint& P) const {
+  return P.X >= 1 && P.X <= FPicW - 1 && P.Y >= 1 && P.Y <= FPicH - 1;
+}
+
+bool TDodUdu::LandMarkInPicture(std::size_t k) const {
+  if (!FLandMarks.LMClassVisible(FLandMarks.Classes()[k])) return false;
+  const TLandMarkPosition& at = FLandMarks.Positions()[k];
+  TPoint pixel;
+  return FCalibration.CalcPixelCoords(at.Latitude, at.Longitude, pixel.X, pixel.Y) &&
+         InPictureRange(MapImageToControl(pixel));
+}
+
 bool TDodUdu::OfferLandMark(TCanvas& canvas, const TLandMark& lm, TPoint& P) {
   TPoint pixel;
   if (!FCalibration.CalcPixelCoords(lm.Latitude, lm.Longitude, pixel.X, pixel.Y)) return false;
@@ -72,28 +85,44 @@ bool TDodUdu::OfferLandMark(TCanvas& canvas, const TLandMark& lm, TPoint& P) {
     const TLandMark copy = lm;  // the handler may change the list
     FOnDrawLandmark(this, handled, &canvas, P, copy);
   }
-  return !handled && P.X >= 1 && P.X <= FPicW - 1 && P.Y >= 1 && P.Y <= FPicH - 1;
+  return !handled && InPictureRange(P);
 }
 
 void TDodUdu::DrawLandMarks(TCanvas& canvas) {
   canvas.Pen().SetColor(0x00FF00);
   SampleWalk sample(LandMarkSampling());
-  // The sample is taken a batch at a time, and the records of a batch's visible landmarks are
-  // fetched into the cache in one tight pass before any is drawn: in a large list they lie far
-  // apart, and a pass that does nothing else keeps many fetches under way at once.
+  // The sample is taken a batch at a time, and the records of a batch's landmarks are fetched
+  // into the cache in one tight pass before any is drawn: in a large list they lie far apart,
+  // and a pass that does nothing else keeps many fetches under way at once.
   constexpr std::size_t kBatch = 512;
   std::array<std::int64_t, kBatch> batch;
+  // The walk runs a few landmarks ahead, and their compact positions and classes are fetched
+  // into the cache as they come up.
+  constexpr std::size_t kAhead = 16;
+  std::array<std::int64_t, kAhead> ahead;
+  std::int64_t walked = -1;
+  std::size_t turn = 0;
+  const auto walk = [&] {
+    walked = sample.Next(walked);
+    if (walked < FLandMarks.NumLandMarks()) {
+      __builtin_prefetch(FLandMarks.Positions().data() + walked);
+      __builtin_prefetch(FLandMarks.Classes().data() + walked);
+    }
+    return walked;
+  };
+  for (std::int64_t& a : ahead) a = walk();
   std::int64_t last = -1;
   for (std::size_t taken = kBatch; taken == kBatch;) {
     taken = 0;
-    while (taken < kBatch && (last = sample.Next(last)) < FLandMarks.NumLandMarks()) {
+    while (taken < kBatch && (last = std::exchange(ahead[turn++ % kAhead], walk())) < FLandMarks.NumLandMarks()) {
       const auto k = static_cast<std::size_t>(last);
+      // Without a handler to offer them to, landmarks of hidden classes or outside the picture
+      // are passed over by the compact arrays, without reading their records.
+      if (!FOnDrawLandmark && !LandMarkInPicture(k)) continue;
       batch[taken++] = last;
-      if (FLandMarks.LMClassVisible(FLandMarks.Classes()[k])) {
-        // Position and symbol, and the caption's length byte: its first 65 bytes.
-        __builtin_prefetch(&FLandMarks.LandMarks()[k]);
-        __builtin_prefetch(&FLandMarks.LandMarks()[k].Caption.Text);
-      }
+      // Position and symbol, and the caption's length byte: its first 65 bytes.
+      __builtin_prefetch(&FLandMarks.LandMarks()[k]);
+      __builtin_prefetch(&FLandMarks.LandMarks()[k].Caption.Text);
     }
     // By index: a handler may change the list while it is drawn. The class comes from the
     // compact array; the record is read only for the landmarks the sample takes.

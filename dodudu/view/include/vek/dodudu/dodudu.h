@@ -841,6 +841,12 @@ class VEK_DODUDU_EXPORT TDodUdu : public TCustomControl {
   double LandMarkSampling() const;
   // Offers a landmark to OnDrawLandmark; true when the library is to draw it at P.
   bool OfferLandMark(TCanvas& canvas, const TLandMark& lm, TPoint& P);
+  // Whether a symbol at control point P lies in the picture's drawing range (1..width − 1,
+  // 1..height − 1).
+  bool InPictureRange(const TPoint& P) const;
+  // Whether landmark k (0-based) has a visible class and a position valid in the picture's
+  // drawing range, by the compact position and class arrays.
+  bool LandMarkInPicture(std::size_t k) const;
   void DrawLandMarks(TCanvas& canvas);
   void DrawHighlightedLandMark(TCanvas& canvas);
   // Renders the map window for printing at magnification 1 and draws it scaled on the open printer.
