@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "view_fixtures.h"
@@ -95,6 +96,30 @@ TEST(LandmarkRender, SamplingDrawsAboutThresholdOfThoseInTheWindow) {
   offered = 0;
   m.Map.SetSuppressPaint(false);
   EXPECT_EQ(offered, 25000);
+}
+
+TEST(LandmarkRender, AHandlerThatDrawsNothingLeavesThePictureAsItIs) {
+  // Without a handler the renderer passes over hidden classes and landmarks outside the picture
+  // by the compact positions; with one it offers every landmark. The pictures must agree.
+  MarkMap m;
+  for (int x : {-30, 0, 1, 2, 250, 498, 499, 500, 530})
+    for (int y : {-20, 0, 1, 200, 398, 399, 400, 420}) m.At(x, y);
+  m.Map.AddLandMark(std::nan(""), 10.2, 0);
+  TLandMark hidden = m.Map.GetLandMarkData(20);
+  hidden.ClassFlag = 3;
+  m.Map.SetLandMarkData(20, hidden);
+  TLandMark captioned = m.Map.GetLandMarkData(36);
+  captioned.Caption.Text = TLMText::FromString("cap");
+  m.Map.SetLandMarkData(36, captioned);
+  m.Map.SetClassVisibility(3, false);
+  m.Show();
+  const QImage alone = m.Map.WindowImage().copy();
+  int offered = 0;
+  m.Map.SetOnDrawLandmark([&](TObject*, bool&, TCanvas*, TPoint, const TLandMark&) { ++offered; });
+  m.Map.Paint();
+  EXPECT_EQ(offered, 9 * 8 - 1);  // all but the hidden one and the one without a position
+  EXPECT_TRUE(m.Map.WindowImage() == alone);
+  EXPECT_EQ(PixelAt(alone, 250, 200), 0x0000FFu);
 }
 
 // The placement of a caption: the bounding box of its (opaque) text cell.
