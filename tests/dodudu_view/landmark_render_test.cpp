@@ -102,6 +102,9 @@ TEST(LandmarkRender, AHandlerThatDrawsNothingLeavesThePictureAsItIs) {
   // Without a handler the renderer passes over hidden classes and landmarks outside the picture
   // by the compact positions; with one it offers every landmark. The pictures must agree.
   MarkMap m;
+  TLandMark d = m.Map.LandMarkDefault();
+  d.SymbolProps.Size = 3;
+  m.Map.SetLandMarkDefault(d);
   for (int x : {-30, 0, 1, 2, 250, 498, 499, 500, 530})
     for (int y : {-20, 0, 1, 200, 398, 399, 400, 420}) m.At(x, y);
   m.Map.AddLandMark(std::nan(""), 10.2, 0);
