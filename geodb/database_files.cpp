@@ -20,9 +20,9 @@ constexpr const char* kGcSuffix = ".gc";     // of the new files of a garbage co
 
 // Reads the whole records of a file of fixed-size records, decoding each with decode.
 template <typename Record, typename Decode>
-std::vector<Record> ReadRecords(const std::string& name, std::int64_t recordSize, std::int64_t& trailingBytes,
+std::vector<Record> ReadRecords(TFileStream& file, std::int64_t recordSize, std::int64_t& trailingBytes,
                                 Decode decode) {
-  TFileStream file(name, TFileMode::fmOpenRead, TNameLookup::asResolved);
+  file.Seek(0, soFromBeginning);
   const std::int64_t size = file.Size();
   const std::int64_t count = size / recordSize;
   trailingBytes = size - count * recordSize;
@@ -199,16 +199,27 @@ std::string FinishRecordChange(const TFileNames& names) {
   return finding;
 }
 
-std::vector<TgdbData> ReadItemFile(const std::string& name, std::int64_t& trailingBytes) {
-  return ReadRecords<TgdbData>(name, gdbDataSize, trailingBytes, DecodeGdbData);
+std::vector<TgdbData> ReadItemFile(TFileStream& file, std::int64_t& trailingBytes) {
+  return ReadRecords<TgdbData>(file, gdbDataSize, trailingBytes, DecodeGdbData);
 }
 
-std::vector<TIxItemIDRec> ReadItemIdIndexFile(const std::string& name, std::int64_t& trailingBytes) {
-  return ReadRecords<TIxItemIDRec>(name, gdbIndexEntrySize, trailingBytes, DecodeIxItemID);
+std::vector<TIxItemIDRec> ReadItemIdIndexFile(TFileStream& file, std::int64_t& trailingBytes) {
+  return ReadRecords<TIxItemIDRec>(file, gdbIndexEntrySize, trailingBytes, DecodeIxItemID);
 }
 
-std::vector<TIxLLRec> ReadLLIndexFile(const std::string& name, std::int64_t& trailingBytes) {
-  return ReadRecords<TIxLLRec>(name, gdbIndexEntrySize, trailingBytes, DecodeIxLL);
+std::vector<TIxLLRec> ReadLLIndexFile(TFileStream& file, std::int64_t& trailingBytes) {
+  return ReadRecords<TIxLLRec>(file, gdbIndexEntrySize, trailingBytes, DecodeIxLL);
+}
+
+std::unique_ptr<TFileStream> OpenIfExists(const std::string& name, TFileMode mode) {
+  std::error_code error;
+  auto file = std::make_unique<TFileStream>(name, mode, TNameLookup::asResolved, error);
+  if (!error) return file;
+  // A dangling symbolic link exists: it cannot be read, and a file made under its name would land
+  // elsewhere.
+  if (error.value() != ENOENT || Exists(name))
+    throw std::filesystem::filesystem_error("cannot open file", name, error);
+  return nullptr;
 }
 
 std::vector<std::uint8_t> EncodeItemIdIndex(const std::vector<TIxItemIDRec>& ix) {

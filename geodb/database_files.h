@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,10 +83,15 @@ bool RecordChangeFits(const TRecordChange& change, std::int64_t itemFileSize);
 /// the journal, which must exist. Returns a finding.
 std::string FinishRecordChange(const TFileNames& names);
 
-/// The file contents, as the format gives them (whole records only).
-std::vector<TgdbData> ReadItemFile(const std::string& name, std::int64_t& trailingBytes);
-std::vector<TIxItemIDRec> ReadItemIdIndexFile(const std::string& name, std::int64_t& trailingBytes);
-std::vector<TIxLLRec> ReadLLIndexFile(const std::string& name, std::int64_t& trailingBytes);
+/// The file contents, as the format gives them (whole records only), read from the start.
+std::vector<TgdbData> ReadItemFile(TFileStream& file, std::int64_t& trailingBytes);
+std::vector<TIxItemIDRec> ReadItemIdIndexFile(TFileStream& file, std::int64_t& trailingBytes);
+std::vector<TIxLLRec> ReadLLIndexFile(TFileStream& file, std::int64_t& trailingBytes);
+
+/// The file of that (resolved) name opened in mode, or nullptr when it does not exist: one system
+/// call where asking first would take two. Raises std::filesystem::filesystem_error when it exists
+/// and cannot be opened (a dangling symbolic link among them).
+std::unique_ptr<TFileStream> OpenIfExists(const std::string& name, TFileMode mode);
 std::vector<std::uint8_t> EncodeItemIdIndex(const std::vector<TIxItemIDRec>& ix);
 std::vector<std::uint8_t> EncodeLLIndex(const std::vector<TIxLLRec>& ix);
 

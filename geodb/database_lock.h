@@ -38,8 +38,9 @@ class TDatabaseLock {
 
   /// The change count stored in the lock file (0 when it holds none).
   std::uint64_t ChangeCount() const;
-  /// Raises the change count by one and returns the new value (exclusive holders only).
-  std::uint64_t RaiseChangeCount();
+  /// Raises the change count from `current` (what ChangeCount gave under the exclusive lock held
+  /// since) by one and returns the new value; without a writable lock file, returns `current`.
+  std::uint64_t RaiseChangeCount(std::uint64_t current);
 
  private:
   std::string FName;
