@@ -79,10 +79,39 @@ TFileNames ResolvedFileNames(std::string_view name) {
   std::vector<std::string> names;
   names.reserve(fields.size());
   for (std::string* f : fields) names.push_back(std::move(*f));
-  ResolveFileNames(names);
+  ResolveFileNames(names, &n.listing);
   for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = std::move(names[i]);
   n.base = StripExtension(n.gds);
+  if (n.listing) n.folder = ExtractFilePath(n.gds);
   return n;
+}
+
+namespace {
+
+// Whether the listing of names covers the file of that resolved name.
+bool Listed(const TFileNames& names, const std::string& name) {
+  const std::size_t at = names.folder.size();
+  return names.listing && name.size() > at && name.compare(0, at, names.folder) == 0 &&
+         name.find('/', at) == std::string::npos;
+}
+
+}  // namespace
+
+bool TFileNames::Present(const std::string& name) const {
+  if (!Listed(*this, name)) return Exists(name);
+  return std::binary_search(listing->begin(), listing->end(), std::string_view(name).substr(folder.size()));
+}
+
+std::unique_ptr<TFileStream> TFileNames::OpenIfPresent(const std::string& name, TFileMode mode) const {
+  if (Listed(*this, name))
+    return Present(name) ? std::make_unique<TFileStream>(name, mode, TNameLookup::asResolved) : nullptr;
+  std::error_code error;
+  auto file = std::make_unique<TFileStream>(name, mode, TNameLookup::asResolved, error);
+  if (!error) return file;
+  // A dangling symbolic link exists: it cannot be read, and a file made under its name would land
+  // elsewhere.
+  if (error.value() != ENOENT || Exists(name)) throw std::filesystem::filesystem_error("cannot open file", name, error);
+  return nullptr;
 }
 
 std::string TempIndexName(const std::string& target) { return target + kTempSuffix; }
@@ -98,14 +127,14 @@ void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8
   RenameFile(temp, target);
 }
 
-bool GcCommitPending(const TFileNames& names) { return Exists(names.gcMarker); }
+bool GcCommitPending(const TFileNames& names) { return names.Present(names.gcMarker); }
 
 bool ReplacementsLeftOver(const TFileNames& names) {
   std::string temp;  // one buffer for the names of the temporary files
-  const auto tempExists = [&temp](const std::string& target, const char* suffix) {
-    return Exists(temp.assign(target).append(suffix));
+  const auto tempExists = [&names, &temp](const std::string& target, const char* suffix) {
+    return names.Present(temp.assign(target).append(suffix));
   };
-  if (GcCommitPending(names) || Exists(names.journal) || tempExists(names.gds, kGcSuffix) ||
+  if (GcCommitPending(names) || names.Present(names.journal) || tempExists(names.gds, kGcSuffix) ||
       tempExists(names.gdd, kGcSuffix) || tempExists(names.gds, kTempSuffix))
     return true;
   return std::any_of(names.ix.begin(), names.ix.end(),
@@ -115,16 +144,17 @@ bool ReplacementsLeftOver(const TFileNames& names) {
 std::string RecoverInterruptedReplacements(const TFileNames& names) {
   std::string temp;  // one buffer for the names of the temporary files
   for (const std::string* target : {&names.ix[0], &names.ix[1], &names.ix[2], &names.ix[3], &names.ix[4], &names.gds})
-    RemoveIfExists(temp.assign(*target).append(kTempSuffix));
+    if (names.Present(temp.assign(*target).append(kTempSuffix))) RemoveIfExists(temp);
   const std::string gdsNew = GcTempName(names.gds), gddNew = GcTempName(names.gdd);
+  const bool gdsNewLeft = names.Present(gdsNew), gddNewLeft = names.Present(gddNew);
   if (GcCommitPending(names)) {
     // The new files were complete when the marker was made: put the ones still waiting in place.
-    if (Exists(gdsNew)) RenameFile(gdsNew, names.gds);
-    if (Exists(gddNew)) RenameFile(gddNew, names.gdd);
+    if (gdsNewLeft) RenameFile(gdsNew, names.gds);
+    if (gddNewLeft) RenameFile(gddNew, names.gdd);
     RemoveFile(names.gcMarker);
     return "garbage collection: interrupted after it committed; finished";
   }
-  if (Exists(gdsNew) || Exists(gddNew)) {
+  if (gdsNewLeft || gddNewLeft) {
     RemoveIfExists(gdsNew);
     RemoveIfExists(gddNew);
     return "garbage collection: interrupted before it committed; its new files were discarded";
@@ -209,17 +239,6 @@ std::vector<TIxItemIDRec> ReadItemIdIndexFile(TFileStream& file, std::int64_t& t
 
 std::vector<TIxLLRec> ReadLLIndexFile(TFileStream& file, std::int64_t& trailingBytes) {
   return ReadRecords<TIxLLRec>(file, gdbIndexEntrySize, trailingBytes, DecodeIxLL);
-}
-
-std::unique_ptr<TFileStream> OpenIfExists(const std::string& name, TFileMode mode) {
-  std::error_code error;
-  auto file = std::make_unique<TFileStream>(name, mode, TNameLookup::asResolved, error);
-  if (!error) return file;
-  // A dangling symbolic link exists: it cannot be read, and a file made under its name would land
-  // elsewhere.
-  if (error.value() != ENOENT || Exists(name))
-    throw std::filesystem::filesystem_error("cannot open file", name, error);
-  return nullptr;
 }
 
 std::vector<std::uint8_t> EncodeItemIdIndex(const std::vector<TIxItemIDRec>& ix) {

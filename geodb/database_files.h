@@ -23,11 +23,26 @@ struct TFileNames {
   std::string lock;      ///< the lock file (see database_lock.h)
   std::string setAside;  ///< records taken out of the item file as damaged
   std::string journal;   ///< exists while a record of the item file is rewritten in place
+
+  /// Whether the file of that resolved name exists: from the listing of the folder that resolved
+  /// the names when there is one, else a system call. Resolved under the database's lock, the
+  /// listing holds while the lock is held (files change only under the exclusive lock), apart
+  /// from the changes the holder makes itself.
+  bool Present(const std::string& name) const;
+  /// The file of that resolved name opened in mode, or nullptr when it does not exist (as Present
+  /// tells; without a listing, a failed open asks, so that a present file costs one call). Raises
+  /// std::filesystem::filesystem_error when it exists and cannot be opened (a dangling symbolic
+  /// link among them).
+  std::unique_ptr<TFileStream> OpenIfPresent(const std::string& name, TFileMode mode) const;
+
+  std::string folder;  ///< of the listing, with its final '/' ("" for the current folder)
+  std::optional<std::vector<std::string>> listing;  ///< the names in it, in byte order
 };
-/// The names as given (not resolved).
+/// The names as given (not resolved; no listing).
 TFileNames FileNames(std::string_view name);
-/// The names resolved with ResolveFileName (one listing of the folder for all that are missing);
-/// base is that of the resolved item file. The other functions here take resolved names.
+/// The names resolved with ResolveFileName (one listing of the folder for all of them, kept in
+/// the result); base is that of the resolved item file. The other functions here take resolved
+/// names.
 TFileNames ResolvedFileNames(std::string_view name);
 
 /// Whether a file of that (resolved) name exists: a single system call.
@@ -88,10 +103,6 @@ std::vector<TgdbData> ReadItemFile(TFileStream& file, std::int64_t& trailingByte
 std::vector<TIxItemIDRec> ReadItemIdIndexFile(TFileStream& file, std::int64_t& trailingBytes);
 std::vector<TIxLLRec> ReadLLIndexFile(TFileStream& file, std::int64_t& trailingBytes);
 
-/// The file of that (resolved) name opened in mode, or nullptr when it does not exist: one system
-/// call where asking first would take two. Raises std::filesystem::filesystem_error when it exists
-/// and cannot be opened (a dangling symbolic link among them).
-std::unique_ptr<TFileStream> OpenIfExists(const std::string& name, TFileMode mode);
 std::vector<std::uint8_t> EncodeItemIdIndex(const std::vector<TIxItemIDRec>& ix);
 std::vector<std::uint8_t> EncodeLLIndex(const std::vector<TIxLLRec>& ix);
 

@@ -27,6 +27,8 @@ class TDatabaseLock {
   void Open(const std::string& name, bool mayCreate);
   /// Releases the lock and closes the file.
   void Close();
+  /// Whether a lock file is open.
+  bool Available() const { return FHandle >= 0; }
 
   /// Takes the lock, exclusive or shared, waiting at most timeoutMs milliseconds for other holders
   /// to let go; returns false when the time ran out. Changing from shared to exclusive (or back)

@@ -41,19 +41,14 @@ void WriteHeaderTo(TFileStream& file, const TgdbSystemData& header) {
 // Which of the index files 0 to 4 and the item file (the last) exist.
 using TPresentFiles = std::array<bool, 6>;
 
-// Reads the five indexes and the item file gds, those that exist (a missing one reads as empty;
-// with create it is made as an empty file). Returns which existed.
-TPresentFiles ReadIndexAndItemFiles(const gdb::TFileNames& names, const std::string& gds, bool create,
-                                    gdb::TContents& c) {
+// Reads the five indexes and the item file gds, those that exist (a missing one reads as empty).
+// Returns which existed.
+TPresentFiles ReadIndexAndItemFiles(const gdb::TFileNames& names, const std::string& gds, gdb::TContents& c) {
   TPresentFiles present{};
   for (std::size_t i : {1, 2, 3, 4, 0, 5}) {
-    const std::string& name = i < 5 ? names.ix[i] : gds;
-    const std::unique_ptr<TFileStream> file = gdb::OpenIfExists(name, TFileMode::fmOpenRead);
+    const std::unique_ptr<TFileStream> file = names.OpenIfPresent(i < 5 ? names.ix[i] : gds, TFileMode::fmOpenRead);
     present[i] = file != nullptr;
-    if (!file) {
-      if (create) TFileStream created(name, TFileMode::fmCreate, TNameLookup::asResolved);
-      continue;
-    }
+    if (!file) continue;
     if (i == 0)
       c.ix0 = gdb::ReadItemIdIndexFile(*file, c.ixTrailingBytes[i]);
     else if (i < 5)
@@ -63,6 +58,8 @@ TPresentFiles ReadIndexAndItemFiles(const gdb::TFileNames& names, const std::str
   }
   return present;
 }
+
+void CreateEmpty(const std::string& name) { TFileStream created(name, TFileMode::fmCreate, TNameLookup::asResolved); }
 
 void ReadDataFile(TFileStream& file, gdb::TContents& c) {
   c.headerBytes = ReadHeader(file, c.header, c.header);
@@ -74,7 +71,16 @@ void ReadDataFile(TFileStream& file, gdb::TContents& c) {
 std::string CommittedFile(const gdb::TFileNames& names, const std::string& target) {
   if (!gdb::GcCommitPending(names)) return target;
   std::string fresh = gdb::GcTempName(target);
-  return gdb::Exists(fresh) ? fresh : target;
+  return names.Present(fresh) ? fresh : target;
+}
+
+// Opens the lock of the database `name`: its lock file by the name as given when one exists so
+// (the common case), else by the resolved name. Either way the caller resolves the names once it
+// holds the lock, so that the listing of the folder that resolves them also tells which files
+// exist.
+void OpenLock(gdb::TDatabaseLock& lock, const std::string& name, bool mayCreate) {
+  lock.Open(gdb::FileNames(ToSlashes(name)).lock, false);
+  if (!lock.Available()) lock.Open(gdb::ResolvedFileNames(name).lock, mayCreate);
 }
 
 [[noreturn]] void RaiseInUse(const std::string& component, const std::string& operation) {
@@ -89,26 +95,32 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
   TLoadedDatabase l;
   TContents& c = l.contents;
   c.header = fallback;
+  TPresentFiles present{};
   if (write) {
     if (std::string gc = RecoverInterruptedReplacements(names); !gc.empty()) {
       l.findings.push_back(gc);
       l.wroteFiles = true;
     }
-    if (gdb::Exists(names.journal)) {
+    if (names.Present(names.journal)) {
       l.findings.push_back(FinishRecordChange(names));
       l.wroteFiles = true;
     }
-    const TPresentFiles present = ReadIndexAndItemFiles(names, names.gds, true, c);
+    // A missing index file is made below, when it is not rebuilt anyway.
+    present = ReadIndexAndItemFiles(names, names.gds, c);
     for (bool p : present) l.wroteFiles |= !p;
-    if (!present[5]) c.header = TgdbSystemData();  // a new item file: a new database
-    l.dataFile = OpenIfExists(names.gdd, TFileMode::fmOpenRead);
-    if (!l.dataFile) {
-      l.dataFile = std::make_unique<TFileStream>(names.gdd, TFileMode::fmCreate, TNameLookup::asResolved);
-      WriteHeaderTo(*l.dataFile, c.header);
+    if (!present[5]) {
+      CreateEmpty(names.gds);
+      c.header = TgdbSystemData();  // a new item file: a new database
+    }
+    l.dataFile = names.OpenIfPresent(names.gdd, TFileMode::fmOpenRead);
+    if (l.dataFile) {
+      ReadDataFile(*l.dataFile, c);
+    } else {
+      TFileStream created(names.gdd, TFileMode::fmCreate, TNameLookup::asResolved);
+      WriteHeaderTo(created, c.header);
+      c.headerBytes = c.dataFileSize = gdbSystemDataSize;
       l.wroteFiles = true;
     }
-    ReadDataFile(*l.dataFile, c);
-    if (l.dataFile->Writable()) l.dataFile.reset();  // only a stream for reading is kept: a write opens anew
   } else {
     const std::string gds = CommittedFile(names, names.gds), gdd = CommittedFile(names, names.gdd);
     if (ReplacementsLeftOver(names)) {
@@ -116,13 +128,13 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
       if (GcCommitPending(names))
         l.findings.push_back("garbage collection: interrupted after it committed; its new files are read");
     }
-    const TPresentFiles present = ReadIndexAndItemFiles(names, gds, false, c);
+    present = ReadIndexAndItemFiles(names, gds, c);
     for (std::size_t i : {5, 0, 1, 2, 3, 4})
       if (!present[i]) {
         l.findings.push_back("file " + (i < 5 ? names.ix[i] : gds) + " is missing; read as empty");
         l.filesNeedRepair = true;
       }
-    if (gdb::Exists(names.journal)) {
+    if (names.Present(names.journal)) {
       const std::optional<TRecordChange> change = ReadRecordChange(names.journal);
       const std::int64_t itemBytes = static_cast<std::int64_t>(c.items.size()) * gdbDataSize + c.itemTrailingBytes;
       if (change && RecordChangeFits(*change, itemBytes)) {
@@ -132,7 +144,7 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
                              " was finished in memory only");
       }
     }
-    l.dataFile = OpenIfExists(gdd, TFileMode::fmOpenRead);
+    l.dataFile = names.OpenIfPresent(gdd, TFileMode::fmOpenRead);
     if (!l.dataFile) {
       if (!readOnly) {
         l.filesNeedRepair = true;  // to be created under the exclusive lock
@@ -164,6 +176,8 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
   if (ex.indexRebuilt[0]) ReplaceFileByRename(names.ix[0], EncodeItemIdIndex(c.ix0));
   for (std::size_t k = 1; k <= 4; ++k)
     if (ex.indexRebuilt[k]) ReplaceFileByRename(names.ix[k], EncodeLLIndex(c.ixLL[k - 1]));
+  for (std::size_t k = 0; k <= 4; ++k)
+    if (!present[k] && !ex.indexRebuilt[k]) CreateEmpty(names.ix[k]);
   return l;
 }
 
@@ -207,13 +221,13 @@ void TGeoDB::CloseDatabase() {
 }
 
 void TGeoDB::OpenDatabase(const std::string& Name) {
-  gdb::TFileNames names = gdb::ResolvedFileNames(Name);
   auto lock = std::make_unique<gdb::TDatabaseLock>();
-  lock->Open(names.lock, !FReadOnly);
+  OpenLock(*lock, Name, !FReadOnly);
   // Exclusive at once when nobody holds the lock: a repair is written in the pass that read.
   bool exclusive = !FReadOnly && (FLazyWrite || lock->Acquire(true, 0));
   for (;;) {
     if (!lock->Acquire(exclusive, FLockTimeout)) RaiseInUse(this->Name(), "SetGDBName");
+    gdb::TFileNames names = gdb::ResolvedFileNames(Name);  // under the lock: its listing holds
     gdb::TLoadedDatabase loaded = gdb::LoadDatabase(names, exclusive, FReadOnly, FSystemData);
     if (loaded.filesNeedRepair && !FReadOnly && !exclusive) {
       exclusive = true;  // the repair is written under the exclusive lock, after reading again
@@ -300,22 +314,22 @@ TgdbSystemData ReadSystemInformation(const std::string& FName) {
 }
 
 std::vector<std::string> CheckDatabaseFiles(const std::string& FName) {
-  const gdb::TFileNames names = gdb::ResolvedFileNames(FName);
   gdb::TDatabaseLock lock;
-  lock.Open(names.lock, false);
+  OpenLock(lock, FName, false);
   if (!lock.Acquire(false, kCheckLockTimeoutMs))
     throw EVEKGeoDBError("CheckDatabaseFiles: database is in use by another process.");
+  const gdb::TFileNames names = gdb::ResolvedFileNames(FName);  // under the lock: its listing holds
   std::vector<std::string> findings;
   if (gdb::GcCommitPending(names))
     findings.push_back("garbage collection: interrupted after it committed (finished at the next open)");
-  if (gdb::Exists(names.journal))
+  if (names.Present(names.journal))
     findings.push_back("item file: a change of a record in place was interrupted (finished at the next open)");
   gdb::TContents c;
-  const TPresentFiles present = ReadIndexAndItemFiles(names, names.gds, false, c);
+  const TPresentFiles present = ReadIndexAndItemFiles(names, names.gds, c);
   for (std::size_t i = 0; i < 5; ++i)
     if (!present[i]) findings.push_back("index file " + names.ix[i] + " is missing");
   if (!present[5]) findings.push_back("item file " + names.gds + " is missing");
-  if (const std::unique_ptr<TFileStream> data = gdb::OpenIfExists(names.gdd, TFileMode::fmOpenRead)) {
+  if (const std::unique_ptr<TFileStream> data = names.OpenIfPresent(names.gdd, TFileMode::fmOpenRead)) {
     ReadDataFile(*data, c);
   } else {
     findings.push_back("data file " + names.gdd + " is missing");

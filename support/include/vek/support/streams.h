@@ -174,7 +174,7 @@ class VEK_SUPPORT_EXPORT TFileStream : public TStream {
   // 64 KiB allocation and clearing.
   std::uint8_t* Buffer(std::size_t want);
 
-  static constexpr std::size_t kMinBufferSize = 4 * 1024;
+  static constexpr std::size_t kMinBufferSize = 256;
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
   std::string FFileName;
