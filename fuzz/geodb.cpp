@@ -144,13 +144,13 @@ void Exercise(TGeoDB& db, const std::string& base, const Steps& steps) {
   std::vector<std::int32_t> entries = {0, 1, 2, 3, n - 1, n, n + 1};
   std::sort(entries.begin(), entries.end());
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-  std::vector<std::uint8_t> buffer(4096);
+  static std::uint8_t buffer[4096];  // made once: RetrieveBLOB copies into it
   for (std::int32_t e : entries) {
     try {
       TgdbPolygon points;
       db.RetrievePolygon(e, points);
       TMetaInfo meta;
-      db.RetrieveBLOB(e, meta, buffer.data(), static_cast<std::int32_t>(buffer.size()));
+      db.RetrieveBLOB(e, meta, buffer, static_cast<std::int32_t>(sizeof buffer));
       TMemoryStream stream;
       db.RetrieveBLOB(e, meta, stream);
       if (db.GetMetaInfo(e, meta)) Check(db.UpdateMetaInfo(e, meta));

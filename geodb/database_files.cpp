@@ -4,6 +4,7 @@
 #include <vek/support/file_names.h>
 #include <vek/support/streams.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr std::int64_t kReadChunkRecords = 8192;
 constexpr const char* kTempSuffix = ".tmp";  // of a new index or item file
 constexpr const char* kGcSuffix = ".gc";     // of the new files of a garbage collection
+constexpr const char* kLockExtension = ".veklock";
 
 // Reads the whole records of a file of fixed-size records, decoding each with decode.
 template <typename Record, typename Decode>
@@ -66,11 +68,13 @@ TFileNames FileNames(std::string_view name) {
   n.gdd = n.base + ".vekgdd";
   for (int i = 0; i < 5; ++i) n.ix[static_cast<std::size_t>(i)] = n.base + ".vekgi" + static_cast<char>('0' + i);
   n.gcMarker = n.base + ".vekgc";
-  n.lock = n.base + ".veklock";
+  n.lock = n.base + kLockExtension;
   n.setAside = n.base + ".vekgrj";
   n.journal = n.base + ".vekgjr";
   return n;
 }
+
+std::string LockFileName(std::string_view name) { return StripExtension(name) + kLockExtension; }
 
 TFileNames ResolvedFileNames(std::string_view name) {
   TFileNames n = FileNames(name);
@@ -117,13 +121,26 @@ std::unique_ptr<TFileStream> TFileNames::OpenIfPresent(const std::string& name, 
 std::string TempIndexName(const std::string& target) { return target + kTempSuffix; }
 std::string GcTempName(const std::string& target) { return target + kGcSuffix; }
 
+void WriteNewFile(const std::string& name, const std::uint8_t* bytes, std::size_t size) {
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0)
+    throw std::filesystem::filesystem_error("cannot create file", name, std::error_code(errno, std::generic_category()));
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::error_code error(n < 0 ? errno : EIO, std::generic_category());
+      ::close(fd);
+      throw std::filesystem::filesystem_error("cannot write file", name, error);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
 void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8_t>& bytes) {
   const std::string temp = TempIndexName(target);
-  {
-    TFileStream file(temp, TFileMode::fmCreate, TNameLookup::asResolved);
-    file.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-    file.Flush();
-  }
+  WriteNewFile(temp, bytes.data(), bytes.size());
   RenameFile(temp, target);
 }
 
@@ -173,9 +190,7 @@ void WriteRecordChange(const std::string& journal, const TRecordChange& change) 
   for (int i = 0; i < 8; ++i)
     bytes[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(change.itemCount) >> (8 * i));
   EncodeGdbData(change.data, bytes + 12);
-  TFileStream file(journal, TFileMode::fmCreate, TNameLookup::asResolved);
-  file.WriteBuffer(bytes, kJournalSize);
-  file.Flush();
+  WriteNewFile(journal, bytes, kJournalSize);
 }
 
 std::optional<TRecordChange> ReadRecordChange(const std::string& journal) {

@@ -40,6 +40,8 @@ struct TFileNames {
 };
 /// The names as given (not resolved; no listing).
 TFileNames FileNames(std::string_view name);
+/// FileNames(name).lock alone.
+std::string LockFileName(std::string_view name);
 /// The names resolved with ResolveFileName (one listing of the folder for all of them, kept in
 /// the result); base is that of the resolved item file. The other functions here take resolved
 /// names.
@@ -60,6 +62,10 @@ inline constexpr std::array<std::string_view, 5> kIndexNames = {"item ID", "LatL
 std::string TempIndexName(const std::string& target);
 std::string GcTempName(const std::string& target);
 
+/// Makes the file `name` (a resolved name; an existing one is truncated) with `size` bytes: one
+/// open, write and close. Raises std::filesystem::filesystem_error ("cannot create file", "cannot
+/// write file") as TFileStream does.
+void WriteNewFile(const std::string& name, const std::uint8_t* bytes, std::size_t size);
 /// Writes bytes to TempIndexName(target) and renames it over the target, so that the
 /// target holds either its old or its new content. Raises std::filesystem::filesystem_error.
 void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8_t>& bytes);

@@ -79,7 +79,7 @@ std::string CommittedFile(const gdb::TFileNames& names, const std::string& targe
 // holds the lock, so that the listing of the folder that resolves them also tells which files
 // exist.
 void OpenLock(gdb::TDatabaseLock& lock, const std::string& name, bool mayCreate) {
-  lock.Open(gdb::FileNames(ToSlashes(name)).lock, false);
+  lock.Open(gdb::LockFileName(ToSlashes(name)), false);
   if (!lock.Available()) lock.Open(gdb::ResolvedFileNames(name).lock, mayCreate);
 }
 

@@ -94,7 +94,7 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, const std::string& Filepath, TMe
   if (path.empty() || IsPathSeparator(path.back())) path += ReduceStringToFN83CompliantChars(d.Name.ToString());
   if (path.empty()) throw EVEKGeoDBError(ComponentMessage(Name(), "RetrieveBLOB: invalid filename."));
   TFileStream out(path, TFileMode::fmCreate);
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(kBlockSize));
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(kBlockSize, n)));  // no larger than the BLOB
   for (std::int64_t remaining = n; remaining > 0;) {
     const std::int64_t k = std::min(kBlockSize, remaining);
     data.ReadBuffer(block.data(), k);
@@ -161,7 +161,7 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, TMemoryStre
       if (blob) {
         MetaInfo = ReadMetaInfo(data, d.BlobOffset);
         const std::int64_t n = d.Size;
-        std::vector<std::uint8_t> block(static_cast<std::size_t>(kBlockSize));
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(kBlockSize, n)));  // no larger than the BLOB
         for (std::int64_t remaining = n; remaining > 0;) {
           const std::int64_t k = std::min(kBlockSize, remaining);
           data.ReadBuffer(block.data(), k);

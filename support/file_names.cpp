@@ -184,7 +184,7 @@ void ResolveFileNames(std::vector<std::string>& names, std::optional<std::vector
   std::optional<std::vector<std::string>> listing;  // of listedFolder, in byte order
   bool listed = false, oneListing = true;
   for (std::string& n : names) {
-    std::replace(n.begin(), n.end(), '\\', '/');
+    if (n.find('\\') != std::string::npos) std::replace(n.begin(), n.end(), '\\', '/');
     const std::size_t slash = n.rfind('/');
     if (n.empty() || (slash != std::string::npos && slash + 1 == n.size())) {  // a folder's name
       n = ResolveFileName(n);
