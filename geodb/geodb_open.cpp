@@ -280,8 +280,10 @@ TGeoDB::TAccess::TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int
     throw EVEKGeoDBError(ComponentMessage(Db.Name(), std::string(Operation) + ": the database is open read-only."));
   // A LazyWrite run holds the lock from its start, when it read the database again.
   if (Db.FLazyWrite && (Db.FLock->HeldExclusively() || (!Write && Db.FLock->Held()))) return;
-  // A writer raises the count before it changes anything: an unchanged count means the snapshot is
-  // the database as it is now (a torn read of the count only differs, sending this to the lock).
+  // Every change of the contents raises the count before it is made (a repair written by an open
+  // comes after, but it writes what every snapshot already holds: the repair a reader makes in
+  // memory). An unchanged count so means the snapshot is the database as it is now; a torn read of
+  // the count can only differ, which sends this the locked way.
   if (!Write && SnapshotSuffices && Db.FLock->ChangeCount() == Db.FSeenChangeCount) return;
   Db.TakeLock(Operation, Write);
   try {
