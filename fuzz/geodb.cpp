@@ -66,16 +66,21 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
   ::close(fd);
 }
 
-// Removes the files of the folder (it holds files only) other than those named in keep.
+// Removes the files of the folder (it holds files only) other than those named in keep. The folder
+// stays open and is read with getdents64 into a buffer on the stack: opendir would allocate 32 KiB
+// for every input.
 void RemoveOtherFiles(const std::string& folder, const std::vector<std::string>& keep) {
-  DIR* dir = ::opendir(folder.c_str());
-  Check(dir != nullptr);
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view name(e->d_name);
-    if (name != "." && name != ".." && std::find(keep.begin(), keep.end(), name) == keep.end())
-      ::unlinkat(::dirfd(dir), e->d_name, 0);
-  }
-  ::closedir(dir);
+  static const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Check(dir >= 0 && ::lseek(dir, 0, SEEK_SET) == 0);
+  alignas(dirent64) char buffer[4096];
+  for (ssize_t got; (got = ::getdents64(dir, buffer, sizeof buffer)) > 0;)
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+      at += e->d_reclen;
+      const std::string_view name(e->d_name);
+      if (name != "." && name != ".." && std::find(keep.begin(), keep.end(), name) == keep.end())
+        ::unlinkat(dir, e->d_name, 0);
+    }
 }
 
 // The costly steps an input asks for (bits 1 to 3 of its last byte).
@@ -88,7 +93,7 @@ struct Steps {
 std::string MakeDatabase(const std::uint8_t* data, std::size_t size, Steps& steps) {
   static const std::string folder = Folder().string();
   static const std::string base = folder + "/db";
-  std::vector<std::string> written;
+  std::vector<std::string> written = {"db.veklock"};  // the lock file stays: its change count is kept
   std::size_t pos = 0;
   for (const char* ext : kFiles) {
     if (size - pos < 2) break;
@@ -139,13 +144,13 @@ void Exercise(TGeoDB& db, const std::string& base, const Steps& steps) {
   std::vector<std::int32_t> entries = {0, 1, 2, 3, n - 1, n, n + 1};
   std::sort(entries.begin(), entries.end());
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-  std::vector<std::uint8_t> buffer(4096);
+  static std::uint8_t buffer[4096];  // made once: RetrieveBLOB copies into it
   for (std::int32_t e : entries) {
     try {
       TgdbPolygon points;
       db.RetrievePolygon(e, points);
       TMetaInfo meta;
-      db.RetrieveBLOB(e, meta, buffer.data(), static_cast<std::int32_t>(buffer.size()));
+      db.RetrieveBLOB(e, meta, buffer, static_cast<std::int32_t>(sizeof buffer));
       TMemoryStream stream;
       db.RetrieveBLOB(e, meta, stream);
       if (db.GetMetaInfo(e, meta)) Check(db.UpdateMetaInfo(e, meta));

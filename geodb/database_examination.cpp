@@ -70,18 +70,37 @@ bool PayloadInside(const TgdbData& d, std::int64_t dataFileSize) {
   return bytes >= 0 && std::int64_t{d.BlobOffset} + bytes <= dataFileSize;
 }
 
-std::string RecordProblem(const TgdbData& d, std::int64_t dataFileSize) {
-  if (!IsKnownItemKind(d.ItemKind)) return "unknown item kind " + Num(static_cast<int>(d.ItemKind));
-  if (d.ItemId <= 0) return "item ID " + Num(d.ItemId) + " is not positive";
-  if (d.Name.Len > sizeof d.Name.Data) return "name length " + Num(d.Name.Len) + " is above 59";
+TRecordFault RecordFault(const TgdbData& d, std::int64_t dataFileSize) {
+  if (!IsKnownItemKind(d.ItemKind)) return TRecordFault::unknownKind;
+  if (d.ItemId <= 0) return TRecordFault::idNotPositive;
+  if (d.Name.Len > sizeof d.Name.Data) return TRecordFault::nameTooLong;
   for (float edge : {d.LatLow, d.LatHigh, d.LongLow, d.LongHigh})
-    if (!std::isfinite(edge)) return "its box has an edge that is not a finite number";
+    if (!std::isfinite(edge)) return TRecordFault::edgeNotFinite;
   const bool boxFromPoints = d.ItemKind == TgdbItem::gitTown || (IsPolygonKind(d.ItemKind) && d.NumPoints > 0);
-  if (boxFromPoints && (d.LatLow > d.LatHigh || d.LongLow > d.LongHigh)) return "its box is inverted";
-  if (!PayloadInside(d, dataFileSize))
-    return "its data (offset " + Num(d.BlobOffset) + ", " + Num(PayloadBytes(d)) +
-           " bytes) lies outside the data file (" + Num(dataFileSize) + " bytes)";
-  return "";
+  if (boxFromPoints && (d.LatLow > d.LatHigh || d.LongLow > d.LongHigh)) return TRecordFault::boxInverted;
+  if (!PayloadInside(d, dataFileSize)) return TRecordFault::payloadOutside;
+  return TRecordFault::none;
+}
+
+std::string RecordProblem(const TgdbData& d, std::int64_t dataFileSize) {
+  switch (RecordFault(d, dataFileSize)) {
+    case TRecordFault::none:
+      return "";
+    case TRecordFault::unknownKind:
+      return "unknown item kind " + Num(static_cast<int>(d.ItemKind));
+    case TRecordFault::idNotPositive:
+      return "item ID " + Num(d.ItemId) + " is not positive";
+    case TRecordFault::nameTooLong:
+      return "name length " + Num(d.Name.Len) + " is above 59";
+    case TRecordFault::edgeNotFinite:
+      return "its box has an edge that is not a finite number";
+    case TRecordFault::boxInverted:
+      return "its box is inverted";
+    case TRecordFault::payloadOutside:
+      break;
+  }
+  return "its data (offset " + Num(d.BlobOffset) + ", " + Num(PayloadBytes(d)) +
+         " bytes) lies outside the data file (" + Num(dataFileSize) + " bytes)";
 }
 
 std::vector<TDamagedRecord> DamagedRecords(const std::vector<TgdbData>& items, std::int64_t dataFileSize) {
@@ -169,7 +188,7 @@ TExamination Examine(TContents& c, TRepair mode) {
   // HighestID: raised by the IDs of valid records only (a record of junk must not use up IDs).
   std::int32_t highestValid = 0;
   for (const TgdbData& d : items)
-    if (RecordProblem(d, c.dataFileSize).empty()) highestValid = std::max(highestValid, d.ItemId);
+    if (RecordFault(d, c.dataFileSize) == TRecordFault::none) highestValid = std::max(highestValid, d.ItemId);
   if (highestValid > c.header.HighestID) {
     note("header: HighestID " + Num(c.header.HighestID) + " is below the highest stored item ID " + Num(highestValid),
          "raised");

@@ -49,6 +49,17 @@ bool PayloadInside(const TgdbData& d, std::int64_t dataFileSize);
 /// with points, or a payload outside a data file of that size. Duplicate IDs need all records: see
 /// DamagedRecords.
 std::string RecordProblem(const TgdbData& d, std::int64_t dataFileSize);
+/// Which of those faults RecordProblem describes (the first that applies), without the text.
+enum class TRecordFault : std::uint8_t {
+  none,
+  unknownKind,
+  idNotPositive,
+  nameTooLong,
+  edgeNotFinite,
+  boxInverted,
+  payloadOutside
+};
+TRecordFault RecordFault(const TgdbData& d, std::int64_t dataFileSize);
 
 /// A record that cannot be valid: its 0-based number and why.
 struct TDamagedRecord {
@@ -95,6 +106,9 @@ struct TLoadedDatabase {
   std::vector<std::string> findings;
   bool wroteFiles = false;       ///< loading created or repaired files
   bool filesNeedRepair = false;  ///< loaded without writing, and the files need a repair
+  /// The data file as read, open for reading, when it is the file named gdd and loading did not
+  /// write to it; else nullptr.
+  std::unique_ptr<TFileStream> dataFile;
 };
 
 /// Reads and examines the database `names` under its lock. With write (exclusive lock) it finishes

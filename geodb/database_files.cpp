@@ -4,6 +4,7 @@
 #include <vek/support/file_names.h>
 #include <vek/support/streams.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +18,13 @@ namespace {
 constexpr std::int64_t kReadChunkRecords = 8192;
 constexpr const char* kTempSuffix = ".tmp";  // of a new index or item file
 constexpr const char* kGcSuffix = ".gc";     // of the new files of a garbage collection
+constexpr const char* kLockExtension = ".veklock";
 
 // Reads the whole records of a file of fixed-size records, decoding each with decode.
 template <typename Record, typename Decode>
-std::vector<Record> ReadRecords(const std::string& name, std::int64_t recordSize, std::int64_t& trailingBytes,
+std::vector<Record> ReadRecords(TFileStream& file, std::int64_t recordSize, std::int64_t& trailingBytes,
                                 Decode decode) {
-  TFileStream file(name, TFileMode::fmOpenRead, TNameLookup::asResolved);
+  file.Seek(0, soFromBeginning);
   const std::int64_t size = file.Size();
   const std::int64_t count = size / recordSize;
   trailingBytes = size - count * recordSize;
@@ -66,11 +68,13 @@ TFileNames FileNames(std::string_view name) {
   n.gdd = n.base + ".vekgdd";
   for (int i = 0; i < 5; ++i) n.ix[static_cast<std::size_t>(i)] = n.base + ".vekgi" + static_cast<char>('0' + i);
   n.gcMarker = n.base + ".vekgc";
-  n.lock = n.base + ".veklock";
+  n.lock = n.base + kLockExtension;
   n.setAside = n.base + ".vekgrj";
   n.journal = n.base + ".vekgjr";
   return n;
 }
+
+std::string LockFileName(std::string_view name) { return StripExtension(name) + kLockExtension; }
 
 TFileNames ResolvedFileNames(std::string_view name) {
   TFileNames n = FileNames(name);
@@ -79,33 +83,75 @@ TFileNames ResolvedFileNames(std::string_view name) {
   std::vector<std::string> names;
   names.reserve(fields.size());
   for (std::string* f : fields) names.push_back(std::move(*f));
-  ResolveFileNames(names);
+  ResolveFileNames(names, &n.listing);
   for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = std::move(names[i]);
   n.base = StripExtension(n.gds);
+  if (n.listing) n.folder = ExtractFilePath(n.gds);
   return n;
+}
+
+namespace {
+
+// Whether the listing of names covers the file of that resolved name.
+bool Listed(const TFileNames& names, const std::string& name) {
+  const std::size_t at = names.folder.size();
+  return names.listing && name.size() > at && name.compare(0, at, names.folder) == 0 &&
+         name.find('/', at) == std::string::npos;
+}
+
+}  // namespace
+
+bool TFileNames::Present(const std::string& name) const {
+  if (!Listed(*this, name)) return Exists(name);
+  return std::binary_search(listing->begin(), listing->end(), std::string_view(name).substr(folder.size()));
+}
+
+std::unique_ptr<TFileStream> TFileNames::OpenIfPresent(const std::string& name, TFileMode mode) const {
+  if (Listed(*this, name))
+    return Present(name) ? std::make_unique<TFileStream>(name, mode, TNameLookup::asResolved) : nullptr;
+  std::error_code error;
+  auto file = std::make_unique<TFileStream>(name, mode, TNameLookup::asResolved, error);
+  if (!error) return file;
+  // A dangling symbolic link exists: it cannot be read, and a file made under its name would land
+  // elsewhere.
+  if (error.value() != ENOENT || Exists(name)) throw std::filesystem::filesystem_error("cannot open file", name, error);
+  return nullptr;
 }
 
 std::string TempIndexName(const std::string& target) { return target + kTempSuffix; }
 std::string GcTempName(const std::string& target) { return target + kGcSuffix; }
 
+void WriteNewFile(const std::string& name, const std::uint8_t* bytes, std::size_t size) {
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0)
+    throw std::filesystem::filesystem_error("cannot create file", name, std::error_code(errno, std::generic_category()));
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::error_code error(n < 0 ? errno : EIO, std::generic_category());
+      ::close(fd);
+      throw std::filesystem::filesystem_error("cannot write file", name, error);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
 void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8_t>& bytes) {
   const std::string temp = TempIndexName(target);
-  {
-    TFileStream file(temp, TFileMode::fmCreate, TNameLookup::asResolved);
-    file.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-    file.Flush();
-  }
+  WriteNewFile(temp, bytes.data(), bytes.size());
   RenameFile(temp, target);
 }
 
-bool GcCommitPending(const TFileNames& names) { return Exists(names.gcMarker); }
+bool GcCommitPending(const TFileNames& names) { return names.Present(names.gcMarker); }
 
 bool ReplacementsLeftOver(const TFileNames& names) {
   std::string temp;  // one buffer for the names of the temporary files
-  const auto tempExists = [&temp](const std::string& target, const char* suffix) {
-    return Exists(temp.assign(target).append(suffix));
+  const auto tempExists = [&names, &temp](const std::string& target, const char* suffix) {
+    return names.Present(temp.assign(target).append(suffix));
   };
-  if (GcCommitPending(names) || Exists(names.journal) || tempExists(names.gds, kGcSuffix) ||
+  if (GcCommitPending(names) || names.Present(names.journal) || tempExists(names.gds, kGcSuffix) ||
       tempExists(names.gdd, kGcSuffix) || tempExists(names.gds, kTempSuffix))
     return true;
   return std::any_of(names.ix.begin(), names.ix.end(),
@@ -115,16 +161,17 @@ bool ReplacementsLeftOver(const TFileNames& names) {
 std::string RecoverInterruptedReplacements(const TFileNames& names) {
   std::string temp;  // one buffer for the names of the temporary files
   for (const std::string* target : {&names.ix[0], &names.ix[1], &names.ix[2], &names.ix[3], &names.ix[4], &names.gds})
-    RemoveIfExists(temp.assign(*target).append(kTempSuffix));
+    if (names.Present(temp.assign(*target).append(kTempSuffix))) RemoveIfExists(temp);
   const std::string gdsNew = GcTempName(names.gds), gddNew = GcTempName(names.gdd);
+  const bool gdsNewLeft = names.Present(gdsNew), gddNewLeft = names.Present(gddNew);
   if (GcCommitPending(names)) {
     // The new files were complete when the marker was made: put the ones still waiting in place.
-    if (Exists(gdsNew)) RenameFile(gdsNew, names.gds);
-    if (Exists(gddNew)) RenameFile(gddNew, names.gdd);
+    if (gdsNewLeft) RenameFile(gdsNew, names.gds);
+    if (gddNewLeft) RenameFile(gddNew, names.gdd);
     RemoveFile(names.gcMarker);
     return "garbage collection: interrupted after it committed; finished";
   }
-  if (Exists(gdsNew) || Exists(gddNew)) {
+  if (gdsNewLeft || gddNewLeft) {
     RemoveIfExists(gdsNew);
     RemoveIfExists(gddNew);
     return "garbage collection: interrupted before it committed; its new files were discarded";
@@ -143,9 +190,7 @@ void WriteRecordChange(const std::string& journal, const TRecordChange& change) 
   for (int i = 0; i < 8; ++i)
     bytes[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(change.itemCount) >> (8 * i));
   EncodeGdbData(change.data, bytes + 12);
-  TFileStream file(journal, TFileMode::fmCreate, TNameLookup::asResolved);
-  file.WriteBuffer(bytes, kJournalSize);
-  file.Flush();
+  WriteNewFile(journal, bytes, kJournalSize);
 }
 
 std::optional<TRecordChange> ReadRecordChange(const std::string& journal) {
@@ -199,16 +244,16 @@ std::string FinishRecordChange(const TFileNames& names) {
   return finding;
 }
 
-std::vector<TgdbData> ReadItemFile(const std::string& name, std::int64_t& trailingBytes) {
-  return ReadRecords<TgdbData>(name, gdbDataSize, trailingBytes, DecodeGdbData);
+std::vector<TgdbData> ReadItemFile(TFileStream& file, std::int64_t& trailingBytes) {
+  return ReadRecords<TgdbData>(file, gdbDataSize, trailingBytes, DecodeGdbData);
 }
 
-std::vector<TIxItemIDRec> ReadItemIdIndexFile(const std::string& name, std::int64_t& trailingBytes) {
-  return ReadRecords<TIxItemIDRec>(name, gdbIndexEntrySize, trailingBytes, DecodeIxItemID);
+std::vector<TIxItemIDRec> ReadItemIdIndexFile(TFileStream& file, std::int64_t& trailingBytes) {
+  return ReadRecords<TIxItemIDRec>(file, gdbIndexEntrySize, trailingBytes, DecodeIxItemID);
 }
 
-std::vector<TIxLLRec> ReadLLIndexFile(const std::string& name, std::int64_t& trailingBytes) {
-  return ReadRecords<TIxLLRec>(name, gdbIndexEntrySize, trailingBytes, DecodeIxLL);
+std::vector<TIxLLRec> ReadLLIndexFile(TFileStream& file, std::int64_t& trailingBytes) {
+  return ReadRecords<TIxLLRec>(file, gdbIndexEntrySize, trailingBytes, DecodeIxLL);
 }
 
 std::vector<std::uint8_t> EncodeItemIdIndex(const std::vector<TIxItemIDRec>& ix) {

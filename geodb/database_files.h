@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,11 +23,28 @@ struct TFileNames {
   std::string lock;      ///< the lock file (see database_lock.h)
   std::string setAside;  ///< records taken out of the item file as damaged
   std::string journal;   ///< exists while a record of the item file is rewritten in place
+
+  /// Whether the file of that resolved name exists: from the listing of the folder that resolved
+  /// the names when there is one, else a system call. Resolved under the database's lock, the
+  /// listing holds while the lock is held (files change only under the exclusive lock), apart
+  /// from the changes the holder makes itself.
+  bool Present(const std::string& name) const;
+  /// The file of that resolved name opened in mode, or nullptr when it does not exist (as Present
+  /// tells; without a listing, a failed open asks, so that a present file costs one call). Raises
+  /// std::filesystem::filesystem_error when it exists and cannot be opened (a dangling symbolic
+  /// link among them).
+  std::unique_ptr<TFileStream> OpenIfPresent(const std::string& name, TFileMode mode) const;
+
+  std::string folder;  ///< of the listing, with its final '/' ("" for the current folder)
+  std::optional<std::vector<std::string>> listing;  ///< the names in it, in byte order
 };
-/// The names as given (not resolved).
+/// The names as given (not resolved; no listing).
 TFileNames FileNames(std::string_view name);
-/// The names resolved with ResolveFileName (one listing of the folder for all that are missing);
-/// base is that of the resolved item file. The other functions here take resolved names.
+/// FileNames(name).lock alone.
+std::string LockFileName(std::string_view name);
+/// The names resolved with ResolveFileName (one listing of the folder for all of them, kept in
+/// the result); base is that of the resolved item file. The other functions here take resolved
+/// names.
 TFileNames ResolvedFileNames(std::string_view name);
 
 /// Whether a file of that (resolved) name exists: a single system call.
@@ -44,6 +62,10 @@ inline constexpr std::array<std::string_view, 5> kIndexNames = {"item ID", "LatL
 std::string TempIndexName(const std::string& target);
 std::string GcTempName(const std::string& target);
 
+/// Makes the file `name` (a resolved name; an existing one is truncated) with `size` bytes: one
+/// open, write and close. Raises std::filesystem::filesystem_error ("cannot create file", "cannot
+/// write file") as TFileStream does.
+void WriteNewFile(const std::string& name, const std::uint8_t* bytes, std::size_t size);
 /// Writes bytes to TempIndexName(target) and renames it over the target, so that the
 /// target holds either its old or its new content. Raises std::filesystem::filesystem_error.
 void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8_t>& bytes);
@@ -82,10 +104,11 @@ bool RecordChangeFits(const TRecordChange& change, std::int64_t itemFileSize);
 /// the journal, which must exist. Returns a finding.
 std::string FinishRecordChange(const TFileNames& names);
 
-/// The file contents, as the format gives them (whole records only).
-std::vector<TgdbData> ReadItemFile(const std::string& name, std::int64_t& trailingBytes);
-std::vector<TIxItemIDRec> ReadItemIdIndexFile(const std::string& name, std::int64_t& trailingBytes);
-std::vector<TIxLLRec> ReadLLIndexFile(const std::string& name, std::int64_t& trailingBytes);
+/// The file contents, as the format gives them (whole records only), read from the start.
+std::vector<TgdbData> ReadItemFile(TFileStream& file, std::int64_t& trailingBytes);
+std::vector<TIxItemIDRec> ReadItemIdIndexFile(TFileStream& file, std::int64_t& trailingBytes);
+std::vector<TIxLLRec> ReadLLIndexFile(TFileStream& file, std::int64_t& trailingBytes);
+
 std::vector<std::uint8_t> EncodeItemIdIndex(const std::vector<TIxItemIDRec>& ix);
 std::vector<std::uint8_t> EncodeLLIndex(const std::vector<TIxLLRec>& ix);
 

@@ -73,9 +73,9 @@ std::uint64_t TDatabaseLock::ChangeCount() const {
   return ::pread(FHandle, bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes) ? Decode(bytes) : 0;
 }
 
-std::uint64_t TDatabaseLock::RaiseChangeCount() {
-  if (FHandle < 0 || !FWritable) return ChangeCount();
-  std::uint64_t v = ChangeCount() + 1;
+std::uint64_t TDatabaseLock::RaiseChangeCount(std::uint64_t current) {
+  if (FHandle < 0 || !FWritable) return current;
+  const std::uint64_t v = current + 1;
   std::uint8_t bytes[8];
   for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(v >> (8 * i));
   if (::pwrite(FHandle, bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))

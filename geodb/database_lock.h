@@ -27,6 +27,8 @@ class TDatabaseLock {
   void Open(const std::string& name, bool mayCreate);
   /// Releases the lock and closes the file.
   void Close();
+  /// Whether a lock file is open.
+  bool Available() const { return FHandle >= 0; }
 
   /// Takes the lock, exclusive or shared, waiting at most timeoutMs milliseconds for other holders
   /// to let go; returns false when the time ran out. Changing from shared to exclusive (or back)
@@ -38,8 +40,9 @@ class TDatabaseLock {
 
   /// The change count stored in the lock file (0 when it holds none).
   std::uint64_t ChangeCount() const;
-  /// Raises the change count by one and returns the new value (exclusive holders only).
-  std::uint64_t RaiseChangeCount();
+  /// Raises the change count from `current` (what ChangeCount gave under the exclusive lock held
+  /// since) by one and returns the new value; without a writable lock file, returns `current`.
+  std::uint64_t RaiseChangeCount(std::uint64_t current);
 
  private:
   std::string FName;

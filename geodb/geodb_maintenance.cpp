@@ -55,7 +55,7 @@ std::string TGeoDB::EntryDamage(std::int32_t DBEntry) const {
                        [](const TIxItemIDRec& a, const TIxItemIDRec& b) { return a.ItemID < b.ItemID; });
   for (auto it = from; it != to; ++it) {
     const auto other = static_cast<std::size_t>(it->index);
-    if (other < r && gdb::RecordProblem(FSumData[other], size).empty())
+    if (other < r && gdb::RecordFault(FSumData[other], size) == gdb::TRecordFault::none)
       return "item ID " + Text(FSumData[r].ItemId) + " also belongs to entry " + Text(other + 1);
   }
   return "";

@@ -19,14 +19,6 @@ namespace {
 
 constexpr std::int32_t kCheckLockTimeoutMs = 10000;
 
-// Creates an empty file when none exists under the name (an existing file that cannot be opened
-// is left alone, so that the following read reports why). Returns whether it was created.
-bool CreateIfMissing(const std::string& name) {
-  if (gdb::Exists(name)) return false;
-  TFileStream created(name, TFileMode::fmCreate, TNameLookup::asResolved);
-  return true;
-}
-
 // The header from the data file: the bytes it holds over `fallback` (the whole of it when the file
 // has at least 260 bytes). Returns the number of header bytes the file held.
 std::int64_t ReadHeader(TFileStream& file, TgdbSystemData& header, const TgdbSystemData& fallback) {
@@ -38,41 +30,40 @@ std::int64_t ReadHeader(TFileStream& file, TgdbSystemData& header, const TgdbSys
   return got;
 }
 
-void WriteHeaderTo(const std::string& name, const TgdbSystemData& header) {
+void WriteHeaderTo(TFileStream& file, const TgdbSystemData& header) {
   std::uint8_t bytes[gdbSystemDataSize];
   EncodeSystemData(header, bytes);
-  TFileStream file(name, TFileMode::fmOpenReadWrite, TNameLookup::asResolved);
+  file.Seek(0, soFromBeginning);
   file.WriteBuffer(bytes, gdbSystemDataSize);
   file.Flush();
 }
 
-// Which of the index files 0 to 4 and the item file gds (the last) exist.
+// Which of the index files 0 to 4 and the item file (the last) exist.
 using TPresentFiles = std::array<bool, 6>;
-TPresentFiles PresentFiles(const gdb::TFileNames& names, const std::string& gds) {
+
+// Reads the five indexes and the item file gds, those that exist (a missing one reads as empty).
+// Returns which existed.
+TPresentFiles ReadIndexAndItemFiles(const gdb::TFileNames& names, const std::string& gds, gdb::TContents& c) {
   TPresentFiles present{};
-  for (std::size_t i = 0; i < 5; ++i) present[i] = gdb::Exists(names.ix[i]);
-  present[5] = gdb::Exists(gds);
+  for (std::size_t i : {1, 2, 3, 4, 0, 5}) {
+    const std::unique_ptr<TFileStream> file = names.OpenIfPresent(i < 5 ? names.ix[i] : gds, TFileMode::fmOpenRead);
+    present[i] = file != nullptr;
+    if (!file) continue;
+    if (i == 0)
+      c.ix0 = gdb::ReadItemIdIndexFile(*file, c.ixTrailingBytes[i]);
+    else if (i < 5)
+      c.ixLL[i - 1] = gdb::ReadLLIndexFile(*file, c.ixTrailingBytes[i]);
+    else
+      c.items = gdb::ReadItemFile(*file, c.itemTrailingBytes);
+  }
   return present;
 }
 
-// Reads the five indexes and the item file gds, those that are present (a missing one reads as
-// empty).
-void ReadIndexAndItemFiles(const gdb::TFileNames& names, const std::string& gds, const TPresentFiles& present,
-                           gdb::TContents& c) {
-  for (std::size_t i : {1, 2, 3, 4, 0}) {
-    if (!present[i]) continue;
-    if (i == 0)
-      c.ix0 = gdb::ReadItemIdIndexFile(names.ix[i], c.ixTrailingBytes[i]);
-    else
-      c.ixLL[i - 1] = gdb::ReadLLIndexFile(names.ix[i], c.ixTrailingBytes[i]);
-  }
-  if (present[5]) c.items = gdb::ReadItemFile(gds, c.itemTrailingBytes);
-}
+void CreateEmpty(const std::string& name) { TFileStream created(name, TFileMode::fmCreate, TNameLookup::asResolved); }
 
-void ReadDataFile(const std::string& name, gdb::TContents& c) {
-  TFileStream data(name, TFileMode::fmOpenRead, TNameLookup::asResolved);
-  c.headerBytes = ReadHeader(data, c.header, c.header);
-  c.dataFileSize = data.Size();
+void ReadDataFile(TFileStream& file, gdb::TContents& c) {
+  c.headerBytes = ReadHeader(file, c.header, c.header);
+  c.dataFileSize = file.Size();
 }
 
 // The file that holds the database's committed state of target (the item or the data file):
@@ -80,7 +71,16 @@ void ReadDataFile(const std::string& name, gdb::TContents& c) {
 std::string CommittedFile(const gdb::TFileNames& names, const std::string& target) {
   if (!gdb::GcCommitPending(names)) return target;
   std::string fresh = gdb::GcTempName(target);
-  return gdb::Exists(fresh) ? fresh : target;
+  return names.Present(fresh) ? fresh : target;
+}
+
+// Opens the lock of the database `name`: its lock file by the name as given when one exists so
+// (the common case), else by the resolved name. Either way the caller resolves the names once it
+// holds the lock, so that the listing of the folder that resolves them also tells which files
+// exist.
+void OpenLock(gdb::TDatabaseLock& lock, const std::string& name, bool mayCreate) {
+  lock.Open(gdb::LockFileName(ToSlashes(name)), false);
+  if (!lock.Available()) lock.Open(gdb::ResolvedFileNames(name).lock, mayCreate);
 }
 
 [[noreturn]] void RaiseInUse(const std::string& component, const std::string& operation) {
@@ -95,26 +95,32 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
   TLoadedDatabase l;
   TContents& c = l.contents;
   c.header = fallback;
+  TPresentFiles present{};
   if (write) {
     if (std::string gc = RecoverInterruptedReplacements(names); !gc.empty()) {
       l.findings.push_back(gc);
       l.wroteFiles = true;
     }
-    if (gdb::Exists(names.journal)) {
+    if (names.Present(names.journal)) {
       l.findings.push_back(FinishRecordChange(names));
       l.wroteFiles = true;
     }
-    for (std::size_t i : {1, 2, 3, 4, 0}) l.wroteFiles |= CreateIfMissing(names.ix[i]);
-    if (CreateIfMissing(names.gds)) {
-      c.header = TgdbSystemData();
+    // A missing index file is made below, when it is not rebuilt anyway.
+    present = ReadIndexAndItemFiles(names, names.gds, c);
+    for (bool p : present) l.wroteFiles |= !p;
+    if (!present[5]) {
+      CreateEmpty(names.gds);
+      c.header = TgdbSystemData();  // a new item file: a new database
+    }
+    l.dataFile = names.OpenIfPresent(names.gdd, TFileMode::fmOpenRead);
+    if (l.dataFile) {
+      ReadDataFile(*l.dataFile, c);
+    } else {
+      TFileStream created(names.gdd, TFileMode::fmCreate, TNameLookup::asResolved);
+      WriteHeaderTo(created, c.header);
+      c.headerBytes = c.dataFileSize = gdbSystemDataSize;
       l.wroteFiles = true;
     }
-    ReadIndexAndItemFiles(names, names.gds, {true, true, true, true, true, true}, c);  // made above
-    if (CreateIfMissing(names.gdd)) {
-      WriteHeaderTo(names.gdd, c.header);
-      l.wroteFiles = true;
-    }
-    ReadDataFile(names.gdd, c);
   } else {
     const std::string gds = CommittedFile(names, names.gds), gdd = CommittedFile(names, names.gdd);
     if (ReplacementsLeftOver(names)) {
@@ -122,14 +128,13 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
       if (GcCommitPending(names))
         l.findings.push_back("garbage collection: interrupted after it committed; its new files are read");
     }
-    const TPresentFiles present = PresentFiles(names, gds);
+    present = ReadIndexAndItemFiles(names, gds, c);
     for (std::size_t i : {5, 0, 1, 2, 3, 4})
       if (!present[i]) {
         l.findings.push_back("file " + (i < 5 ? names.ix[i] : gds) + " is missing; read as empty");
         l.filesNeedRepair = true;
       }
-    ReadIndexAndItemFiles(names, gds, present, c);
-    if (gdb::Exists(names.journal)) {
+    if (names.Present(names.journal)) {
       const std::optional<TRecordChange> change = ReadRecordChange(names.journal);
       const std::int64_t itemBytes = static_cast<std::int64_t>(c.items.size()) * gdbDataSize + c.itemTrailingBytes;
       if (change && RecordChangeFits(*change, itemBytes)) {
@@ -139,11 +144,16 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
                              " was finished in memory only");
       }
     }
-    if (!readOnly && !gdb::Exists(gdd)) {
-      l.filesNeedRepair = true;  // to be created under the exclusive lock
-      return l;
+    l.dataFile = names.OpenIfPresent(gdd, TFileMode::fmOpenRead);
+    if (!l.dataFile) {
+      if (!readOnly) {
+        l.filesNeedRepair = true;  // to be created under the exclusive lock
+        return l;
+      }
+      l.dataFile = std::make_unique<TFileStream>(gdd, TFileMode::fmOpenRead, TNameLookup::asResolved);  // raises
     }
-    ReadDataFile(gdd, c);
+    ReadDataFile(*l.dataFile, c);
+    if (gdd != names.gdd) l.dataFile.reset();  // not the file the database reads its payloads from
   }
 
   TExamination ex = Examine(c, write ? TRepair::files : TRepair::inMemory);
@@ -158,10 +168,16 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
     TFileStream items(names.gds, TFileMode::fmOpenReadWrite, TNameLookup::asResolved);
     items.SetSize(static_cast<std::int64_t>(c.items.size()) * gdbDataSize);
   }
-  if (ex.headerCompleted || ex.highestIdRaised) WriteHeaderTo(names.gdd, c.header);
+  if (ex.headerCompleted || ex.highestIdRaised) {
+    l.dataFile.reset();  // its size would be out of date
+    TFileStream data(names.gdd, TFileMode::fmOpenReadWrite, TNameLookup::asResolved);
+    WriteHeaderTo(data, c.header);
+  }
   if (ex.indexRebuilt[0]) ReplaceFileByRename(names.ix[0], EncodeItemIdIndex(c.ix0));
   for (std::size_t k = 1; k <= 4; ++k)
     if (ex.indexRebuilt[k]) ReplaceFileByRename(names.ix[k], EncodeLLIndex(c.ixLL[k - 1]));
+  for (std::size_t k = 0; k <= 4; ++k)
+    if (!present[k] && !ex.indexRebuilt[k]) CreateEmpty(names.ix[k]);
   return l;
 }
 
@@ -205,25 +221,26 @@ void TGeoDB::CloseDatabase() {
 }
 
 void TGeoDB::OpenDatabase(const std::string& Name) {
-  gdb::TFileNames names = gdb::ResolvedFileNames(Name);
   auto lock = std::make_unique<gdb::TDatabaseLock>();
-  lock->Open(names.lock, !FReadOnly);
+  OpenLock(*lock, Name, !FReadOnly);
   // Exclusive at once when nobody holds the lock: a repair is written in the pass that read.
   bool exclusive = !FReadOnly && (FLazyWrite || lock->Acquire(true, 0));
   for (;;) {
     if (!lock->Acquire(exclusive, FLockTimeout)) RaiseInUse(this->Name(), "SetGDBName");
+    gdb::TFileNames names = gdb::ResolvedFileNames(Name);  // under the lock: its listing holds
     gdb::TLoadedDatabase loaded = gdb::LoadDatabase(names, exclusive, FReadOnly, FSystemData);
     if (loaded.filesNeedRepair && !FReadOnly && !exclusive) {
       exclusive = true;  // the repair is written under the exclusive lock, after reading again
       continue;
     }
-    if (loaded.wroteFiles || (exclusive && FLazyWrite)) lock->RaiseChangeCount();
+    std::uint64_t count = lock->ChangeCount();
+    if (loaded.wroteFiles || (exclusive && FLazyWrite)) count = lock->RaiseChangeCount(count);
     Install(std::move(loaded), std::move(names));
+    FSeenChangeCount = count;
     break;
   }
   FGivenName = Name;
   FLock = std::move(lock);
-  FSeenChangeCount = FLock->ChangeCount();
   if (!FLazyWrite) FLock->Release();
 }
 
@@ -246,6 +263,7 @@ void TGeoDB::Install(gdb::TLoadedDatabase&& Loaded, gdb::TFileNames&& Names) {
   FBoxOrderValid = false;
   FOpenFindings = std::move(Loaded.findings);
   FFilesNeedRepair = Loaded.filesNeedRepair;
+  FHeldGDD = std::move(Loaded.dataFile);
 }
 
 void TGeoDB::TakeLock(const char* Operation, bool Exclusive) {
@@ -256,11 +274,17 @@ void TGeoDB::EndLockUse() {
   if (!FLazyWrite && FLock) FLock->Release();
 }
 
-TGeoDB::TAccess::TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int32_t* Entry) : FDb(Db) {
+TGeoDB::TAccess::TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int32_t* Entry, bool SnapshotSuffices)
+    : FDb(Db) {
   if (Write && Db.FReadOnly)
     throw EVEKGeoDBError(ComponentMessage(Db.Name(), std::string(Operation) + ": the database is open read-only."));
   // A LazyWrite run holds the lock from its start, when it read the database again.
   if (Db.FLazyWrite && (Db.FLock->HeldExclusively() || (!Write && Db.FLock->Held()))) return;
+  // Every change of the contents raises the count before it is made (a repair written by an open
+  // comes after, but it writes what every snapshot already holds: the repair a reader makes in
+  // memory). An unchanged count so means the snapshot is the database as it is now; a torn read of
+  // the count can only differ, which sends this the locked way.
+  if (!Write && SnapshotSuffices && Db.FLock->ChangeCount() == Db.FSeenChangeCount) return;
   Db.TakeLock(Operation, Write);
   try {
     const std::uint64_t count = Db.FLock->ChangeCount();
@@ -274,7 +298,7 @@ TGeoDB::TAccess::TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int
         throw EVEKGeoDBError(
             ComponentMessage(Db.Name(), std::string(Operation) + ": the item was deleted by another process."));
     }
-    Db.FSeenChangeCount = Write ? Db.FLock->RaiseChangeCount() : count;
+    Db.FSeenChangeCount = Write ? Db.FLock->RaiseChangeCount(count) : count;
   } catch (...) {
     Db.EndLockUse();
     throw;
@@ -292,24 +316,23 @@ TgdbSystemData ReadSystemInformation(const std::string& FName) {
 }
 
 std::vector<std::string> CheckDatabaseFiles(const std::string& FName) {
-  const gdb::TFileNames names = gdb::ResolvedFileNames(FName);
   gdb::TDatabaseLock lock;
-  lock.Open(names.lock, false);
+  OpenLock(lock, FName, false);
   if (!lock.Acquire(false, kCheckLockTimeoutMs))
     throw EVEKGeoDBError("CheckDatabaseFiles: database is in use by another process.");
+  const gdb::TFileNames names = gdb::ResolvedFileNames(FName);  // under the lock: its listing holds
   std::vector<std::string> findings;
   if (gdb::GcCommitPending(names))
     findings.push_back("garbage collection: interrupted after it committed (finished at the next open)");
-  if (gdb::Exists(names.journal))
+  if (names.Present(names.journal))
     findings.push_back("item file: a change of a record in place was interrupted (finished at the next open)");
-  const TPresentFiles present = PresentFiles(names, names.gds);
+  gdb::TContents c;
+  const TPresentFiles present = ReadIndexAndItemFiles(names, names.gds, c);
   for (std::size_t i = 0; i < 5; ++i)
     if (!present[i]) findings.push_back("index file " + names.ix[i] + " is missing");
   if (!present[5]) findings.push_back("item file " + names.gds + " is missing");
-  gdb::TContents c;
-  ReadIndexAndItemFiles(names, names.gds, present, c);
-  if (gdb::Exists(names.gdd)) {
-    ReadDataFile(names.gdd, c);
+  if (const std::unique_ptr<TFileStream> data = names.OpenIfPresent(names.gdd, TFileMode::fmOpenRead)) {
+    ReadDataFile(*data, c);
   } else {
     findings.push_back("data file " + names.gdd + " is missing");
     c.headerBytes = gdbSystemDataSize;  // reported as missing, not as incomplete

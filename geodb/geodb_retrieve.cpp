@@ -32,7 +32,16 @@ TMetaInfo ReadMetaInfo(TFileStream& data, std::int32_t offset) {
   return DecodeMetaInfo(bytes);
 }
 
+bool ReadsPoints(const TgdbData& d) { return IsPolygonKind(d.ItemKind) && d.BlobOffset >= 0; }
+bool ReadsBlob(const TgdbData& d) { return d.ItemKind == TgdbItem::gitBLOB; }
+
 }  // namespace
+
+bool TGeoDB::SnapshotAnswers(std::int32_t DBEntry, bool (*Reads)(const TgdbData&)) const {
+  if (!FHeldGDD) return false;
+  const std::size_t r = AddressedRecord(DBEntry);
+  return r >= FSumData.size() || !Reads(FSumData[r]) || !gdb::PayloadInside(FSumData[r], FHeldGDD->Size());
+}
 
 void TGeoDB::RaiseDamaged(const char* Operation, const char* What) const {
   throw EVEKGeoDBError(
@@ -42,13 +51,13 @@ void TGeoDB::RaiseDamaged(const char* Operation, const char* What) const {
 bool TGeoDB::RetrievePolygon(std::int32_t DBEntry, TgdbPolygon& Polygon) {
   if (FNameGDD.empty()) return false;
   std::int32_t entry = AddressedEntry(DBEntry);
-  TAccess access(*this, "RetrievePolygon", false, &entry);
+  TAccess access(*this, "RetrievePolygon", false, &entry, SnapshotAnswers(entry, ReadsPoints));
   Progress(0);
   bool read = false;
   {
     TFileStream& data = DataFileForReading();
     const std::size_t r = AddressedRecord(entry);
-    if (r < FSumData.size() && IsPolygonKind(FSumData[r].ItemKind) && FSumData[r].BlobOffset >= 0) {
+    if (r < FSumData.size() && ReadsPoints(FSumData[r])) {
       const TgdbData& d = FSumData[r];
       if (!gdb::PayloadInside(d, data.Size())) RaiseDamaged("RetrievePolygon", "item's data");
       const auto n = static_cast<std::size_t>(d.NumPoints);
@@ -72,7 +81,7 @@ bool TGeoDB::RetrievePolygon(std::int32_t DBEntry, TgdbPolygon& Polygon) {
 bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, const std::string& Filepath, TMetaInfo& MetaInfo) {
   if (FNameGDD.empty()) return false;
   std::int32_t entry = AddressedEntry(DBEntry);
-  TAccess access(*this, "RetrieveBLOB", false, &entry);
+  TAccess access(*this, "RetrieveBLOB", false, &entry, SnapshotAnswers(entry, ReadsBlob));
   TFileStream& data = DataFileForReading();
   const std::size_t r = AddressedRecord(entry);
   if (r >= FSumData.size() || FSumData[r].ItemKind != TgdbItem::gitBLOB) return false;
@@ -85,7 +94,7 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, const std::string& Filepath, TMe
   if (path.empty() || IsPathSeparator(path.back())) path += ReduceStringToFN83CompliantChars(d.Name.ToString());
   if (path.empty()) throw EVEKGeoDBError(ComponentMessage(Name(), "RetrieveBLOB: invalid filename."));
   TFileStream out(path, TFileMode::fmCreate);
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(kBlockSize));
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(kBlockSize, n)));  // no larger than the BLOB
   for (std::int64_t remaining = n; remaining > 0;) {
     const std::int64_t k = std::min(kBlockSize, remaining);
     data.ReadBuffer(block.data(), k);
@@ -101,7 +110,7 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, const std::string& Filepath, TMe
 bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, void* PBLOBData, std::int32_t SizeOfBLOBData) {
   if (FNameGDD.empty()) return false;
   std::int32_t entry = AddressedEntry(DBEntry);
-  TAccess access(*this, "RetrieveBLOB", false, &entry);
+  TAccess access(*this, "RetrieveBLOB", false, &entry, SnapshotAnswers(entry, ReadsBlob));
   Progress(0);
   bool copied = false;
   {
@@ -133,7 +142,7 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, void* PBLOB
 bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, TMemoryStream& BlobStream) {
   if (FNameGDD.empty()) return false;
   std::int32_t entry = AddressedEntry(DBEntry);
-  TAccess access(*this, "RetrieveBLOB", false, &entry);
+  TAccess access(*this, "RetrieveBLOB", false, &entry, SnapshotAnswers(entry, ReadsBlob));
   Progress(0);
   bool written = false;
   {
@@ -146,13 +155,13 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, TMemoryStre
       if (blob && !inside) RaiseDamaged("RetrieveBLOB", "BLOB's data");
       // The count at offset 112 where the kind has one and the data file holds its data; else 0
       // (a town's bytes there mean nothing and must not size the stream).
-      const bool counted = blob || (IsPolygonKind(d.ItemKind) && d.BlobOffset >= 0 && inside);
+      const bool counted = blob || (ReadsPoints(d) && inside);
       BlobStream.SetSize(counted ? std::max(d.NumPoints, 0) : 0);
       BlobStream.SetPosition(0);
       if (blob) {
         MetaInfo = ReadMetaInfo(data, d.BlobOffset);
         const std::int64_t n = d.Size;
-        std::vector<std::uint8_t> block(static_cast<std::size_t>(kBlockSize));
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(kBlockSize, n)));  // no larger than the BLOB
         for (std::int64_t remaining = n; remaining > 0;) {
           const std::int64_t k = std::min(kBlockSize, remaining);
           data.ReadBuffer(block.data(), k);
@@ -170,7 +179,7 @@ bool TGeoDB::RetrieveBLOB(std::int32_t DBEntry, TMetaInfo& MetaInfo, TMemoryStre
 
 bool TGeoDB::GetMetaInfo(std::int32_t DBEntry, TMetaInfo& MetaInfo) {
   if (FNameGDD.empty() || DBEntry < 1 || DBEntry > NumEntries()) return false;
-  TAccess access(*this, "GetMetaInfo", false, &DBEntry);
+  TAccess access(*this, "GetMetaInfo", false, &DBEntry, SnapshotAnswers(DBEntry, ReadsBlob));
   const TgdbData& d = FSumData[static_cast<std::size_t>(DBEntry - 1)];
   if (d.ItemKind != TgdbItem::gitBLOB) return false;
   TFileStream& data = DataFileForReading();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace vek {
@@ -49,12 +50,13 @@ std::string Join(const std::string& base, std::string_view component) {
 }
 
 // The names in folder dir ("" for the current folder) in byte order, only those equal to like
-// without regard to ASCII case when like is given; empty when the folder cannot be listed. Read
-// with getdents64 into a buffer on the stack: opendir would allocate 32 KiB for each listing.
-std::vector<std::string> SortedListing(const std::string& dir, std::string_view like = {}) {
+// without regard to ASCII case when like is given; nullopt when dir is no folder that can be
+// opened. Read with getdents64 into a buffer on the stack: opendir would allocate 32 KiB for each
+// listing.
+std::optional<std::vector<std::string>> SortedListing(const std::string& dir, std::string_view like = {}) {
   std::vector<std::string> names;
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return names;
+  if (fd < 0) return std::nullopt;
   alignas(dirent64) char buffer[8192];
   for (;;) {
     const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
@@ -81,7 +83,7 @@ std::string FirstNoCaseMatch(const std::vector<std::string>& listing, const std:
 }
 
 std::string FindNoCase(const std::string& dir, std::string_view component, bool wantDir) {
-  return FirstNoCaseMatch(SortedListing(dir, component), dir, component, wantDir);
+  return FirstNoCaseMatch(SortedListing(dir, component).value_or(std::vector<std::string>()), dir, component, wantDir);
 }
 
 }  // namespace
@@ -177,15 +179,16 @@ std::string ResolveFileName(std::string_view name) {
   return resolved;
 }
 
-void ResolveFileNames(std::vector<std::string>& names) {
+void ResolveFileNames(std::vector<std::string>& names, std::optional<std::vector<std::string>>* listingOut) {
   std::string listedFolder;
-  std::vector<std::string> listing;  // of listedFolder, in byte order
-  bool listed = false;
+  std::optional<std::vector<std::string>> listing;  // of listedFolder, in byte order
+  bool listed = false, oneListing = true;
   for (std::string& n : names) {
-    std::replace(n.begin(), n.end(), '\\', '/');
+    if (n.find('\\') != std::string::npos) std::replace(n.begin(), n.end(), '\\', '/');
     const std::size_t slash = n.rfind('/');
     if (n.empty() || (slash != std::string::npos && slash + 1 == n.size())) {  // a folder's name
       n = ResolveFileName(n);
+      oneListing = false;
       continue;
     }
     // The listing answers whether the name exists as written too: no system call per name.
@@ -193,19 +196,21 @@ void ResolveFileNames(std::vector<std::string>& names) {
                                     : slash == 0                 ? std::string_view("/")
                                                                  : std::string_view(n).substr(0, slash);
     if (!listed || folder != listedFolder) {
-      if (!folder.empty() && !IsDirectory(std::string(folder))) {  // missing, or spelt otherwise: the full walk
-        n = ResolveFileName(n);
-        continue;
-      }
+      oneListing = oneListing && !listed;
       listedFolder = folder;
       listing = SortedListing(listedFolder);
       listed = true;
     }
+    if (!listing) {  // missing, spelt otherwise, or not to be listed: the full walk
+      n = ResolveFileName(n);
+      continue;
+    }
     const std::string_view leaf = std::string_view(n).substr(slash + 1);  // (npos + 1 is 0)
-    if (std::binary_search(listing.begin(), listing.end(), leaf)) continue;
-    const std::string match = FirstNoCaseMatch(listing, listedFolder, leaf, false);
+    if (std::binary_search(listing->begin(), listing->end(), leaf)) continue;
+    const std::string match = FirstNoCaseMatch(*listing, listedFolder, leaf, false);
     if (!match.empty()) n = listedFolder.empty() ? match : Join(listedFolder, match);
   }
+  if (listingOut) *listingOut = oneListing && listed ? std::move(listing) : std::nullopt;
 }
 
 bool FileExistsResolved(std::string_view name) {

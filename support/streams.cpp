@@ -159,6 +159,18 @@ void TMemoryStream::SaveToFile(std::string_view fileName) const {
 
 TFileStream::TFileStream(std::string_view fileName, TFileMode mode, TNameLookup lookup)
     : FFileName(lookup == TNameLookup::resolve ? ResolveFileName(fileName) : std::string(fileName)) {
+  const char* what = nullptr;
+  if (const int err = Open(mode, what); err != 0) RaiseError(what, err);
+}
+
+TFileStream::TFileStream(std::string_view fileName, TFileMode mode, TNameLookup lookup, std::error_code& error)
+    : FFileName(lookup == TNameLookup::resolve ? ResolveFileName(fileName) : std::string(fileName)) {
+  const char* what = nullptr;
+  const int err = Open(mode, what);
+  error = err == 0 ? std::error_code() : std::error_code(err, std::generic_category());
+}
+
+int TFileStream::Open(TFileMode mode, const char*& what) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case TFileMode::fmCreate:
@@ -175,15 +187,20 @@ TFileStream::TFileStream(std::string_view fileName, TFileMode mode, TNameLookup 
   do {
     FHandle = ::open(FFileName.c_str(), flags, 0666);
   } while (FHandle < 0 && errno == EINTR);
-  if (FHandle < 0) RaiseError(mode == TFileMode::fmCreate ? "cannot create file" : "cannot open file", errno);
+  if (FHandle < 0) {
+    what = mode == TFileMode::fmCreate ? "cannot create file" : "cannot open file";
+    return errno;
+  }
+  what = "cannot open file";
   struct stat st {};
   if (::fstat(FHandle, &st) != 0 || S_ISDIR(st.st_mode)) {
     const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(FHandle);
     FHandle = -1;
-    RaiseError("cannot open file", err);
+    return err;
   }
   FFileSize = static_cast<std::int64_t>(st.st_size);
+  return 0;
 }
 
 std::uint8_t* TFileStream::Buffer(std::size_t want) {

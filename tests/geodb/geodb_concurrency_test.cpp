@@ -164,6 +164,34 @@ TEST(GeoDBConcurrency, AReaderFollowsItsItemThroughAnotherWritersDeletionAndComp
   EXPECT_TRUE(CheckDatabaseFiles(base).empty());
 }
 
+TEST(GeoDBConcurrency, ARetrievalAnsweredFromTheSnapshotStillSeesAnotherWritersChange) {
+  TempDir dir;
+  const std::string base = dir.Path("shared");
+  TGeoDB writer, reader;  // two components lock like two processes
+  writer.SetGDBName(base);
+  writer.AddTown(N("t"), 0, 0, {1, 2}, 0, 0, 0);
+  reader.SetGDBName(base);
+  reader.SetLockTimeout(0);
+  TMetaInfo meta;
+  TgdbPolygon p;
+  ASSERT_FALSE(reader.GetMetaInfo(1, meta));  // a town: nothing to read from the data file
+  ASSERT_FALSE(reader.RetrievePolygon(1, p));
+  writer.ReplaceBLOB(1, "b", 0, 0, 0, 1, 0, 1, 0, 0, 0, TMetaInfo(), "xyz", 3);
+  ASSERT_TRUE(reader.GetMetaInfo(1, meta));  // the same item, now a BLOB
+  TMemoryStream content;
+  ASSERT_TRUE(reader.RetrieveBLOB(1, meta, content));
+  EXPECT_EQ(content.View(), "xyz");
+  writer.SetLazyWrite(true);  // holds the lock from here on, and has announced a change
+  try {
+    reader.RetrievePolygon(1, p);  // the snapshot says "no points", but the count has moved
+    FAIL() << "answered from a snapshot while another component holds the lock to write";
+  } catch (const EVEKGeoDBError& e) {
+    EXPECT_STREQ(e.what(), "Component \"\": RetrievePolygon: database is in use by another process.");
+  }
+  writer.SetLazyWrite(false);
+  EXPECT_FALSE(reader.RetrievePolygon(1, p));
+}
+
 TEST(GeoDBConcurrency, OpeningBesideAReaderWaitsOnlyToWriteARepair) {
   TempDir dir;
   const std::string base = dir.Path("shared");

@@ -57,6 +57,30 @@ TEST_F(OpenTest, HeaderPropertiesAreWrittenAtOnceAndIgnoredWhenClosed) {
   EXPECT_EQ(db.Description(), "??????");
 }
 
+TEST_F(OpenTest, AFileThatExistsButCannotBeReadIsNeitherMadeAnewNorReadAsEmpty) {
+  Open();
+  AddTown("A", 1, 2);
+  db.SetGDBName("");
+  for (const char* ext : {".vekgi1", ".vekgds", ".vekgdd"}) {
+    SCOPED_TRACE(ext);
+    const std::string kept = File(ext) + ".kept", target = dir.Path("elsewhere");
+    std::filesystem::rename(File(ext), kept);
+    std::filesystem::create_symlink(target, File(ext));  // dangling
+    for (bool readOnly : {false, true}) {
+      db.SetReadOnly(readOnly);
+      EXPECT_THROW(db.SetGDBName(base), std::filesystem::filesystem_error);
+      EXPECT_THROW(CheckDatabaseFiles(base), std::filesystem::filesystem_error);
+    }
+    db.SetReadOnly(false);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    std::filesystem::remove(File(ext));
+    std::filesystem::rename(kept, File(ext));
+  }
+  Open();
+  EXPECT_EQ(db.NumEntries(), 1);
+  EXPECT_TRUE(db.OpenFindings().empty());
+}
+
 TEST_F(OpenTest, HeaderWriteFailureIsReported) {
   Open();
   std::filesystem::remove(File(".vekgdd"));

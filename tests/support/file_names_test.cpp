@@ -102,10 +102,21 @@ TEST_F(ResolveFileNameTest, SeveralNamesAtOnceResolveAsEachAlone) {
                                     root + "/Maps/Europe/.",           ""};
   std::vector<std::string> expected;
   for (const std::string& n : names) expected.push_back(ResolveFileName(n));
-  ResolveFileNames(names);
+  std::optional<std::vector<std::string>> listing = std::vector<std::string>{"stale"};
+  ResolveFileNames(names, &listing);
   EXPECT_EQ(names, expected);
   EXPECT_EQ(names[1], root + "/Maps/Europe/Vienna.JPG");  // the table holds matches without letter case
   EXPECT_EQ(names[2], root + "/Maps/Europe/VIENNA.xml");
+  EXPECT_FALSE(listing);  // several folders
+  // Names in one folder: its listing comes along, the names in byte order.
+  names = {root + "/Maps/Europe/new.xml", root + "/Maps/Europe/vienna.JPG"};
+  ResolveFileNames(names, &listing);
+  EXPECT_EQ(names[1], root + "/Maps/Europe/Vienna.JPG");
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(*listing, (std::vector<std::string>{"VIENNA.xml", "Vienna.JPG", "vienna.xml"}));
+  names = {root + "/Nowhere/x.jpg"};  // a folder that cannot be listed
+  ResolveFileNames(names, &listing);
+  EXPECT_FALSE(listing);
 }
 
 TEST_F(ResolveFileNameTest, RelativeNames) {

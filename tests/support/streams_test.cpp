@@ -232,6 +232,19 @@ TEST(FileStream, OpenModesAndErrors) {
   }
   EXPECT_THROW(TFileStream(dir.Path(), TFileMode::fmOpenRead), std::filesystem::filesystem_error);
   EXPECT_THROW(TFileStream(dir.Path("no/such/folder/x.bin"), TFileMode::fmCreate), std::filesystem::filesystem_error);
+  // The same failures as error codes, the stream left closed.
+  const std::pair<std::string, std::errc> failures[] = {{dir.Path("missing.bin"), std::errc::no_such_file_or_directory},
+                                                        {dir.Path(), std::errc::is_a_directory}};
+  for (const auto& [path, code] : failures) {
+    std::error_code error = std::make_error_code(std::errc::io_error);
+    TFileStream s(path, TFileMode::fmOpenRead, TNameLookup::asResolved, error);
+    EXPECT_EQ(error, code) << path;
+    EXPECT_FALSE(s.IsOpen());
+  }
+  std::error_code error = std::make_error_code(std::errc::io_error);
+  TFileStream opened(name, TFileMode::fmOpenRead, TNameLookup::asResolved, error);
+  EXPECT_FALSE(error);
+  EXPECT_TRUE(opened.IsOpen());
 }
 
 TEST(FileStream, BufferedWritesReachTheFile) {

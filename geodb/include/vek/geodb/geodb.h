@@ -31,7 +31,11 @@
 //   reads the database again when another process has written since; an operation given an entry
 //   number then follows the item to its new entry (by ID) and raises EVEKGeoDBError
 //   "<operation>: the item was deleted by another process." when it is gone. Between operations,
-//   NumEntries, Data and SearchBox answer from the snapshot.
+//   NumEntries, Data and SearchBox answer from the snapshot. A retrieval that reads no payload (the
+//   entry holds none of the kind asked for, or its payload lies outside the data file) and finds
+//   the change count unchanged answers from the snapshot without taking the lock: one read of the
+//   count instead of a lock, a read and an unlock, and no wait behind a process that has taken the
+//   lock but changed nothing yet.
 // - Atomicity. An add or a replace appends the payload before it writes the record, and the
 //   header (HighestID) before either, so a process killed at any moment leaves the database as it
 //   was before the call or with the item complete (an incomplete last record is rolled back by
@@ -424,10 +428,13 @@ class VEK_GEODB_EXPORT TGeoDB : public TComponent {
 
  private:
   // Holds the database's lock for one operation and reads the database again when another process
-  // has written since; *Entry (when in 1..NumEntries) follows its item to its entry after that.
+  // has written since; *Entry (when in 1..NumEntries) follows its item to its entry after that. A
+  // reading operation that the snapshot answers (SnapshotAnswers) takes no lock when the change
+  // count is the one seen last: nobody has changed the database since.
   class TAccess {
    public:
-    TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int32_t* Entry = nullptr);
+    TAccess(TGeoDB& Db, const char* Operation, bool Write, std::int32_t* Entry = nullptr,
+            bool SnapshotSuffices = false);
     ~TAccess();
     TAccess(const TAccess&) = delete;
     TAccess& operator=(const TAccess&) = delete;
@@ -475,6 +482,11 @@ class VEK_GEODB_EXPORT TGeoDB : public TComponent {
                              const TgdbData& Basics, const TMetaInfo& MInfo);
   std::int32_t BlobStreamSize(const char* Operation, TMemoryStream& Data) const;
   [[noreturn]] void RaiseDamaged(const char* Operation, const char* What) const;
+  // Whether a retrieval of entry DBEntry (as addressed, 1-based) that reads the payloads of the
+  // items `Reads` accepts would read nothing from the data file: the data file is held open (so its
+  // size is known) and the entry is beyond NumEntries, not accepted, or damaged (its payload lies
+  // outside the data file). Read from the snapshot, which the caller's TAccess then confirms.
+  bool SnapshotAnswers(std::int32_t DBEntry, bool (*Reads)(const TgdbData&)) const;
 
   std::string FGivenName;  // the database's name as given to SetGDBName (not resolved)
   // The files' names as resolved when the database was (last) read.

@@ -8,6 +8,7 @@
 // prefix such as "C:" has no special meaning (':' is an ordinary character).
 
 #include <vek/support/export.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,11 @@ VEK_SUPPORT_EXPORT std::string ResolveFileName(std::string_view name);
 /// Replaces each name by ResolveFileName(name). The names in one folder that exists as written
 /// cost one listing of that folder together and no further system call (ResolveFileName costs a
 /// call for each name, and a listing for each that does not exist as written): for the several
-/// files of one document.
-VEK_SUPPORT_EXPORT void ResolveFileNames(std::vector<std::string>& names);
+/// files of one document. When listing is given, it receives that listing (the names in the
+/// folder, in byte order) when all names lie in one folder that could be listed, else nullopt:
+/// it tells which files exist at no further cost.
+VEK_SUPPORT_EXPORT void ResolveFileNames(std::vector<std::string>& names,
+                                         std::optional<std::vector<std::string>>* listing = nullptr);
 
 /// Whether ResolveFileName(name) names something that exists.
 VEK_SUPPORT_EXPORT bool FileExistsResolved(std::string_view name);

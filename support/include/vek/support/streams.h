@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace vek {
@@ -133,7 +134,14 @@ class VEK_SUPPORT_EXPORT TFileStream : public TStream {
   /// ResolveFileName gave already) in mode. Raises std::filesystem::filesystem_error (with the
   /// path and the system's error code) when it cannot be opened or is a folder.
   TFileStream(std::string_view fileName, TFileMode mode, TNameLookup lookup = TNameLookup::resolve);
+  /// As above, but a file that cannot be opened sets `error` (the system's error code; cleared on
+  /// success) and leaves the stream closed (IsOpen() false) instead of raising: for a file whose
+  /// absence is expected, at one system call fewer than asking first whether it exists.
+  TFileStream(std::string_view fileName, TFileMode mode, TNameLookup lookup, std::error_code& error);
   ~TFileStream() override;
+
+  /// False only after the constructor taking an error code failed.
+  bool IsOpen() const { return FHandle >= 0; }
 
   // TStream's operations, as documented there, and:
   std::int64_t Read(void* buffer, std::int64_t count) override;
@@ -154,6 +162,9 @@ class VEK_SUPPORT_EXPORT TFileStream : public TStream {
   bool Writable() const { return FWritable; }
 
  private:
+  // Opens FFileName in mode; returns 0, or the system's error code and in `what` the step that
+  // failed (the stream stays closed).
+  int Open(TFileMode mode, const char*& what);
   [[noreturn]] void RaiseError(const char* what, int err) const;
   void FlushWrite();
   void WriteAt(std::int64_t offset, const std::uint8_t* data, std::size_t count);
@@ -163,7 +174,7 @@ class VEK_SUPPORT_EXPORT TFileStream : public TStream {
   // 64 KiB allocation and clearing.
   std::uint8_t* Buffer(std::size_t want);
 
-  static constexpr std::size_t kMinBufferSize = 4 * 1024;
+  static constexpr std::size_t kMinBufferSize = 256;
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
   std::string FFileName;
