@@ -68,12 +68,13 @@ bool TDodUdu::InPictureRange(const TPoint& P) const {
   return P.X >= 1 && P.X <= FPicW - 1 && P.Y >= 1 && P.Y <= FPicH - 1;
 }
 
-bool TDodUdu::LandMarkInPicture(std::size_t k) const {
+bool TDodUdu::LandMarkInPicture(std::size_t k, TPoint& P) const {
   if (!FLandMarks.LMClassVisible(FLandMarks.Classes()[k])) return false;
   const TLandMarkPosition& at = FLandMarks.Positions()[k];
   TPoint pixel;
-  return FCalibration.CalcPixelCoords(at.Latitude, at.Longitude, pixel.X, pixel.Y) &&
-         InPictureRange(MapImageToControl(pixel));
+  if (!FCalibration.CalcPixelCoords(at.Latitude, at.Longitude, pixel.X, pixel.Y)) return false;
+  P = MapImageToControl(pixel);
+  return InPictureRange(P);
 }
 
 bool TDodUdu::OfferLandMark(TCanvas& canvas, const TLandMark& lm, TPoint& P) {
@@ -95,7 +96,11 @@ void TDodUdu::DrawLandMarks(TCanvas& canvas) {
   // into the cache in one tight pass before any is drawn: in a large list they lie far apart,
   // and a pass that does nothing else keeps many fetches under way at once.
   constexpr std::size_t kBatch = 512;
-  std::array<std::int64_t, kBatch> batch;
+  struct TTaken {
+    std::int64_t Index;
+    TPoint P;  // where it is drawn, when no handler is offered it
+  };
+  std::array<TTaken, kBatch> batch;
   // The walk runs a few landmarks ahead, and their compact positions and classes are fetched
   // into the cache as they come up.
   constexpr std::size_t kAhead = 16;
@@ -118,19 +123,23 @@ void TDodUdu::DrawLandMarks(TCanvas& canvas) {
       const auto k = static_cast<std::size_t>(last);
       // Without a handler to offer them to, landmarks of hidden classes or outside the picture
       // are passed over by the compact arrays, without reading their records.
-      if (!FOnDrawLandmark && !LandMarkInPicture(k)) continue;
-      batch[taken++] = last;
+      TPoint P;
+      if (!FOnDrawLandmark && !LandMarkInPicture(k, P)) continue;
+      batch[taken++] = {last, P};
       // Position and symbol, and the caption's length byte: its first 65 bytes.
       __builtin_prefetch(&FLandMarks.LandMarks()[k]);
       __builtin_prefetch(&FLandMarks.LandMarks()[k].Caption.Text);
     }
-    // By index: a handler may change the list while it is drawn. The class comes from the
-    // compact array; the record is read only for the landmarks the sample takes.
+    // With a handler, by index: it may change the list while it is drawn. The class comes from
+    // the compact array; the record is read only for the landmarks the sample takes.
     for (std::size_t b = 0; b < taken; ++b) {
-      const auto k = static_cast<std::size_t>(batch[b]);
-      if (batch[b] >= FLandMarks.NumLandMarks() || !FLandMarks.LMClassVisible(FLandMarks.Classes()[k])) continue;
-      TPoint P;
-      if (!OfferLandMark(canvas, FLandMarks.LandMarks()[k], P) || batch[b] >= FLandMarks.NumLandMarks()) continue;
+      const std::int64_t index = batch[b].Index;
+      const auto k = static_cast<std::size_t>(index);
+      TPoint P = batch[b].P;
+      if (FOnDrawLandmark &&
+          (index >= FLandMarks.NumLandMarks() || !FLandMarks.LMClassVisible(FLandMarks.Classes()[k]) ||
+           !OfferLandMark(canvas, FLandMarks.LandMarks()[k], P) || index >= FLandMarks.NumLandMarks()))
+        continue;
       const TLandMark& drawn = FLandMarks.LandMarks()[k];
       const TSymbolProperties& s = drawn.SymbolProps;
       DrawLandMarkSymbolOnCanvas(canvas, P.X, P.Y, s.Kind, s.FGColor, s.BGColor, s.Size, s.Direction, s.Length,

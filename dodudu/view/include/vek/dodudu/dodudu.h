@@ -845,8 +845,8 @@ class VEK_DODUDU_EXPORT TDodUdu : public TCustomControl {
   // 1..height − 1).
   bool InPictureRange(const TPoint& P) const;
   // Whether landmark k (0-based) has a visible class and a position valid in the picture's
-  // drawing range, by the compact position and class arrays.
-  bool LandMarkInPicture(std::size_t k) const;
+  // drawing range, by the compact position and class arrays; P is its control point then.
+  bool LandMarkInPicture(std::size_t k, TPoint& P) const;
   void DrawLandMarks(TCanvas& canvas);
   void DrawHighlightedLandMark(TCanvas& canvas);
   // Renders the map window for printing at magnification 1 and draws it scaled on the open printer.
