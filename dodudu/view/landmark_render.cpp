@@ -68,19 +68,21 @@ bool TDodUdu::InPictureRange(const TPoint& P) const {
   return P.X >= 1 && P.X <= FPicW - 1 && P.Y >= 1 && P.Y <= FPicH - 1;
 }
 
+bool TDodUdu::ControlPointOf(double Lat, double Long, TPoint& P) const {
+  TPoint pixel;
+  if (!FCalibration.CalcPixelCoords(Lat, Long, pixel.X, pixel.Y)) return false;
+  P = MapImageToControl(pixel);
+  return true;
+}
+
 bool TDodUdu::LandMarkInPicture(std::size_t k, TPoint& P) const {
   if (!FLandMarks.LMClassVisible(FLandMarks.Classes()[k])) return false;
   const TLandMarkPosition& at = FLandMarks.Positions()[k];
-  TPoint pixel;
-  if (!FCalibration.CalcPixelCoords(at.Latitude, at.Longitude, pixel.X, pixel.Y)) return false;
-  P = MapImageToControl(pixel);
-  return InPictureRange(P);
+  return ControlPointOf(at.Latitude, at.Longitude, P) && InPictureRange(P);
 }
 
 bool TDodUdu::OfferLandMark(TCanvas& canvas, const TLandMark& lm, TPoint& P) {
-  TPoint pixel;
-  if (!FCalibration.CalcPixelCoords(lm.Latitude, lm.Longitude, pixel.X, pixel.Y)) return false;
-  P = MapImageToControl(pixel);
+  if (!ControlPointOf(lm.Latitude, lm.Longitude, P)) return false;
   bool handled = false;
   if (FOnDrawLandmark) {
     const TLandMark copy = lm;  // the handler may change the list

@@ -841,6 +841,9 @@ class VEK_DODUDU_EXPORT TDodUdu : public TCustomControl {
   double LandMarkSampling() const;
   // Offers a landmark to OnDrawLandmark; true when the library is to draw it at P.
   bool OfferLandMark(TCanvas& canvas, const TLandMark& lm, TPoint& P);
+  // The control point of a geographic position (degrees); false where the calibration is not
+  // valid there.
+  bool ControlPointOf(double Lat, double Long, TPoint& P) const;
   // Whether a symbol at control point P lies in the picture's drawing range (1..width − 1,
   // 1..height − 1).
   bool InPictureRange(const TPoint& P) const;
