@@ -36,17 +36,6 @@ unsigned CellIndex(double value, double origin, double perCell, int side) {
   return static_cast<unsigned>(std::min(k, static_cast<double>(side - 1)));
 }
 
-// Sorts keyed indices stably by the byte of the key at shift, through scratch.
-void SortByKeyByte(std::vector<std::uint64_t>& entries, std::vector<std::uint64_t>& scratch, int shift) {
-  std::array<std::size_t, 257> start{};
-  for (std::uint64_t e : entries) ++start[((e >> shift) & 0xFF) + 1];
-  if (std::find(start.begin() + 1, start.end(), entries.size()) != start.end()) return;  // one value: sorted
-  for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-  scratch.resize(entries.size());
-  for (std::uint64_t e : entries) scratch[start[(e >> shift) & 0xFF]++] = e;
-  entries.swap(scratch);
-}
-
 }  // namespace
 
 std::int64_t CountVisibleInsideByScan(const TMapQuadrilateral& Window, std::span<const TLandMarkPosition> Positions,
@@ -86,41 +75,56 @@ void TLandMarkGrid::Build(std::span<const TLandMarkPosition> Positions, std::spa
   }
   const double perCellLat = FCellLat > 0 ? 1 / FCellLat : 0, perCellLong = FCellLong > 0 ? 1 / FCellLong : 0;
 
-  // Each placed landmark as (row, column, class, index), sorted by the three key bytes from the
-  // last: a radix sort, whose 256 buckets a pass writes to stay in the cache.
-  std::vector<std::uint64_t> entries, scratch;
-  entries.reserve(placed);
+  // The landmarks by cell and, within a cell, by class: counting sorts, one pass counting cells
+  // and classes, one placing the landmarks by cell in class order (which a list of more than
+  // one class first takes from a placing by class).
+  const std::size_t cells = static_cast<std::size_t>(FSide) * static_cast<std::size_t>(FSide);
+  constexpr std::uint32_t kNoCell = ~std::uint32_t{0};
+  std::vector<std::uint32_t> cellOf(Positions.size());
+  std::vector<std::uint32_t> next(cells + 1, 0);
+  std::array<std::uint32_t, 257> classNext{};
   for (std::size_t i = 0; i < Positions.size(); ++i) {
     const TLandMarkPosition& p = Positions[i];
     if (!Placeable(p)) {
+      cellOf[i] = kNoCell;
       FOutliers.push_back(static_cast<std::uint32_t>(i));
       continue;
     }
-    const std::uint64_t row = CellIndex(p.Latitude, FLat0, perCellLat, FSide);
-    const std::uint64_t column = CellIndex(p.Longitude, FLong0, perCellLong, FSide);
-    entries.push_back(row << 48 | column << 40 | std::uint64_t{Classes[i]} << 32 | i);
+    cellOf[i] = CellIndex(p.Latitude, FLat0, perCellLat, FSide) * static_cast<unsigned>(FSide) +
+                CellIndex(p.Longitude, FLong0, perCellLong, FSide);
+    ++next[cellOf[i] + 1];
+    ++classNext[Classes[i] + 1u];
   }
-  for (int shift : {32, 40, 48}) SortByKeyByte(entries, scratch, shift);
-  scratch = {};
-
-  // The runs of equal cell and class, and each cell's runs.
-  const std::size_t cells = static_cast<std::size_t>(FSide) * static_cast<std::size_t>(FSide);
+  for (std::size_t c = 1; c <= cells; ++c) next[c] += next[c - 1];
+  const std::vector<std::uint32_t> cellStart = next;
   FOrder.resize(placed);
-  FCellRuns.assign(cells + 1, 0);
-  std::uint64_t runKey = ~std::uint64_t{0};
-  for (std::size_t k = 0; k < placed; ++k) {
-    const std::uint64_t e = entries[k];
-    FOrder[k] = static_cast<std::uint32_t>(e);
-    if (e >> 32 == runKey) {
-      FRuns.back().End = static_cast<std::uint32_t>(k + 1);
-      continue;
-    }
-    runKey = e >> 32;
-    const std::size_t cell = (e >> 48) * static_cast<std::size_t>(FSide) + ((e >> 40) & 0xFF);
-    ++FCellRuns[cell + 1];
-    FRuns.push_back({static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(k + 1), static_cast<std::uint8_t>(e >> 32)});
+  const auto place = [&](std::size_t i) { FOrder[next[cellOf[i]]++] = static_cast<std::uint32_t>(i); };
+  const auto classes = std::count_if(classNext.begin() + 1, classNext.end(), [](std::uint32_t n) { return n > 0; });
+  if (classes <= 1) {
+    for (std::size_t i = 0; i < Positions.size(); ++i)
+      if (cellOf[i] != kNoCell) place(i);
+  } else {
+    for (std::size_t c = 1; c < classNext.size(); ++c) classNext[c] += classNext[c - 1];
+    std::vector<std::uint32_t> byClass(placed);
+    for (std::size_t i = 0; i < Positions.size(); ++i)
+      if (cellOf[i] != kNoCell) byClass[classNext[Classes[i]]++] = static_cast<std::uint32_t>(i);
+    for (std::uint32_t i : byClass) place(i);
   }
-  for (std::size_t c = 1; c <= cells; ++c) FCellRuns[c] += FCellRuns[c - 1];
+
+  // The runs of equal class within each cell.
+  FCellRuns.assign(cells + 1, 0);
+  for (std::size_t c = 0; c < cells; ++c) {
+    FCellRuns[c + 1] = FCellRuns[c];
+    for (std::uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) {
+      const std::uint8_t cls = Classes[FOrder[k]];
+      if (FCellRuns[c + 1] > FCellRuns[c] && FRuns.back().Class == cls) {
+        FRuns.back().End = k + 1;
+      } else {
+        FRuns.push_back({k, k + 1, cls});
+        ++FCellRuns[c + 1];
+      }
+    }
+  }
   FBuilt = true;
 }
 
