@@ -82,9 +82,12 @@ TRecordFault RecordFault(const TgdbData& d, std::int64_t dataFileSize) {
   return TRecordFault::none;
 }
 
-std::string RecordProblem(const TgdbData& d, std::int64_t dataFileSize) {
-  switch (RecordFault(d, dataFileSize)) {
+namespace {
+
+std::string FaultText(TRecordFault fault, const TgdbData& d, std::int64_t dataFileSize) {
+  switch (fault) {
     case TRecordFault::none:
+    case TRecordFault::duplicateId:  // needs the owner: DuplicateIdText
       return "";
     case TRecordFault::unknownKind:
       return "unknown item kind " + Num(static_cast<int>(d.ItemKind));
@@ -103,25 +106,44 @@ std::string RecordProblem(const TgdbData& d, std::int64_t dataFileSize) {
          " bytes) lies outside the data file (" + Num(dataFileSize) + " bytes)";
 }
 
+}  // namespace
+
+std::string RecordProblem(const TgdbData& d, std::int64_t dataFileSize) {
+  return FaultText(RecordFault(d, dataFileSize), d, dataFileSize);
+}
+
+std::string DuplicateIdText(std::int32_t id, std::size_t owner) {
+  return "item ID " + Num(id) + " also belongs to entry " + Num(static_cast<std::int64_t>(owner) + 1);
+}
+
 std::vector<TDamagedRecord> DamagedRecords(const std::vector<TgdbData>& items, std::int64_t dataFileSize) {
-  std::vector<std::string> problems(items.size());
-  for (std::size_t r = 0; r < items.size(); ++r) problems[r] = RecordProblem(items[r], dataFileSize);
+  std::vector<TRecordFault> faults(items.size());
+  std::vector<std::size_t> owners(items.size());
+  for (std::size_t r = 0; r < items.size(); ++r) faults[r] = RecordFault(items[r], dataFileSize);
   // Among valid records with the same ID the first keeps it.
   std::vector<TIxItemIDRec> byId;
   for (std::size_t r = 0; r < items.size(); ++r)
-    if (problems[r].empty()) byId.push_back({items[r].ItemId, static_cast<std::int32_t>(r)});
+    if (faults[r] == TRecordFault::none) byId.push_back({items[r].ItemId, static_cast<std::int32_t>(r)});
   std::sort(byId.begin(), byId.end(), IdEntryLess);
-  for (std::size_t i = 1; i < byId.size(); ++i)
-    if (byId[i].ItemID == byId[i - 1].ItemID) {
-      std::size_t first = i - 1;
-      while (first > 0 && byId[first - 1].ItemID == byId[i].ItemID) --first;
-      problems[static_cast<std::size_t>(byId[i].index)] =
-          "item ID " + Num(byId[i].ItemID) + " also belongs to entry " + Num(byId[first].index + 1);
+  for (std::size_t i = 1, first = 0; i < byId.size(); ++i) {
+    if (byId[i].ItemID != byId[first].ItemID) {
+      first = i;
+      continue;
     }
+    const auto r = static_cast<std::size_t>(byId[i].index);
+    faults[r] = TRecordFault::duplicateId;
+    owners[r] = static_cast<std::size_t>(byId[first].index);
+  }
   std::vector<TDamagedRecord> damaged;
   for (std::size_t r = 0; r < items.size(); ++r)
-    if (!problems[r].empty()) damaged.push_back({r, std::move(problems[r])});
+    if (faults[r] != TRecordFault::none) damaged.push_back({r, faults[r], owners[r]});
   return damaged;
+}
+
+std::string DamageText(const TDamagedRecord& damaged, const std::vector<TgdbData>& items, std::int64_t dataFileSize) {
+  const TgdbData& d = items[damaged.record];
+  return damaged.fault == TRecordFault::duplicateId ? DuplicateIdText(d.ItemId, damaged.idOwner)
+                                                    : FaultText(damaged.fault, d, dataFileSize);
 }
 
 std::int64_t ReferencedDataEnd(const std::vector<TgdbData>& items) {
@@ -139,8 +161,11 @@ TExamination Examine(TContents& c, TRepair mode) {
   TExamination ex;
   const bool repair = mode != TRepair::none;
   auto note = [&](std::string text, const char* repairText) {
-    if (!repair || !repairText) return ex.findings.push_back(std::move(text));
-    ex.findings.push_back(text + "; " + repairText + (mode == TRepair::inMemory ? " in memory only" : ""));
+    if (repair && repairText) {
+      text.append("; ").append(repairText);
+      if (mode == TRepair::inMemory) text.append(" in memory only");
+    }
+    ex.findings.push_back(std::move(text));
   };
   std::vector<TgdbData>& items = c.items;
 
@@ -178,7 +203,7 @@ TExamination Examine(TContents& c, TRepair mode) {
   const std::size_t n = items.size();
   const std::vector<TDamagedRecord> damaged = DamagedRecords(items, c.dataFileSize);
   for (std::size_t i = 0; i < damaged.size() && i < kMaxListedRecordFindings; ++i)
-    note("entry " + Num(damaged[i].record + 1) + ": " + damaged[i].problem, nullptr);
+    note("entry " + Num(damaged[i].record + 1) + ": " + DamageText(damaged[i], items, c.dataFileSize), nullptr);
   if (damaged.size() > kMaxListedRecordFindings)
     note(Num(static_cast<std::int64_t>(damaged.size() - kMaxListedRecordFindings)) + " more damaged entries", nullptr);
   if (!damaged.empty())

@@ -44,12 +44,7 @@ std::int64_t PayloadBytes(const TgdbData& d);
 /// or a polygon with offset -1, always does).
 bool PayloadInside(const TgdbData& d, std::int64_t dataFileSize);
 
-/// Why a record cannot be valid ("" when it can): an unknown kind, a non-positive ID, a name length
-/// above 59, a box edge that is not a finite number, an inverted box of a town or of a polygon kind
-/// with points, or a payload outside a data file of that size. Duplicate IDs need all records: see
-/// DamagedRecords.
-std::string RecordProblem(const TgdbData& d, std::int64_t dataFileSize);
-/// Which of those faults RecordProblem describes (the first that applies), without the text.
+/// The faults that keep a record from being valid.
 enum class TRecordFault : std::uint8_t {
   none,
   unknownKind,
@@ -57,18 +52,30 @@ enum class TRecordFault : std::uint8_t {
   nameTooLong,
   edgeNotFinite,
   boxInverted,
-  payloadOutside
+  payloadOutside,
+  duplicateId  ///< only from DamagedRecords, which sees all records
 };
+/// The first fault of a record on its own: an unknown kind, a non-positive ID, a name length above
+/// 59, a box edge that is not a finite number, an inverted box of a town or of a polygon kind with
+/// points, or a payload outside a data file of that size.
 TRecordFault RecordFault(const TgdbData& d, std::int64_t dataFileSize);
+/// RecordFault in words ("" when there is none).
+std::string RecordProblem(const TgdbData& d, std::int64_t dataFileSize);
+/// The words for a record whose ID a valid record before it (owner, 0-based) has.
+std::string DuplicateIdText(std::int32_t id, std::size_t owner);
 
-/// A record that cannot be valid: its 0-based number and why.
+/// A record that cannot be valid: its 0-based number, its fault and, for a duplicate ID, the
+/// record that keeps the ID.
 struct TDamagedRecord {
   std::size_t record;
-  std::string problem;
+  TRecordFault fault;
+  std::size_t idOwner = 0;
 };
-/// Every record that cannot be valid, in record order: RecordProblem, and among records with the
-/// same ID every one after the first valid one.
+/// Every record that cannot be valid, in record order: RecordFault, and among valid records with
+/// the same ID every one after the first. Without the words, which only the listed few need.
 std::vector<TDamagedRecord> DamagedRecords(const std::vector<TgdbData>& items, std::int64_t dataFileSize);
+/// Why a record of DamagedRecords(items, dataFileSize) cannot be valid, in words.
+std::string DamageText(const TDamagedRecord& damaged, const std::vector<TgdbData>& items, std::int64_t dataFileSize);
 
 /// The end of the payload farthest into the data file that any record refers to (at least 260). A
 /// data file shorter than that holds damaged records, and appending to it would fill their ranges.

@@ -16,7 +16,7 @@ namespace vek::gdb {
 namespace {
 
 constexpr std::int64_t kReadChunkRecords = 8192;
-constexpr const char* kTempSuffix = ".tmp";  // of a new index or item file
+constexpr const char* kTempSuffix = ".tmp";  // of a new item file
 constexpr const char* kGcSuffix = ".gc";     // of the new files of a garbage collection
 constexpr const char* kLockExtension = ".veklock";
 
@@ -118,7 +118,7 @@ std::unique_ptr<TFileStream> TFileNames::OpenIfPresent(const std::string& name, 
   return nullptr;
 }
 
-std::string TempIndexName(const std::string& target) { return target + kTempSuffix; }
+std::string TempFileName(const std::string& target) { return target + kTempSuffix; }
 std::string GcTempName(const std::string& target) { return target + kGcSuffix; }
 
 void WriteNewFile(const std::string& name, const std::uint8_t* bytes, std::size_t size) {
@@ -139,9 +139,13 @@ void WriteNewFile(const std::string& name, const std::uint8_t* bytes, std::size_
 }
 
 void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8_t>& bytes) {
-  const std::string temp = TempIndexName(target);
+  const std::string temp = TempFileName(target);
   WriteNewFile(temp, bytes.data(), bytes.size());
   RenameFile(temp, target);
+}
+
+void WriteIndexFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  WriteNewFile(name, bytes.data(), bytes.size());
 }
 
 bool GcCommitPending(const TFileNames& names) { return names.Present(names.gcMarker); }

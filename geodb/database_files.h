@@ -1,6 +1,7 @@
 #pragma once
-// Inside the database component: the names of a database's files, reading them whole, writing a
-// file by rename, and finishing or discarding a replacement of files that a crash interrupted.
+// Inside the database component: the names of a database's files, reading them whole, writing
+// them (the item file by rename, index files in place), and finishing or discarding a replacement
+// of files that a crash interrupted.
 
 #include <vek/geodb/records.h>
 #include <vek/support/streams.h>
@@ -57,18 +58,23 @@ void RemoveFile(const std::string& name);
 /// Names of the five indexes for messages.
 inline constexpr std::array<std::string_view, 5> kIndexNames = {"item ID", "LatLow", "LatHigh", "LongLow", "LongHigh"};
 
-/// Temporary files beside a target (a resolved name): new index files and the files of a garbage
-/// collection.
-std::string TempIndexName(const std::string& target);
+/// Temporary files beside a target (a resolved name): a new item file (and, left by a crash of
+/// an earlier version, a new index file) and the files of a garbage collection.
+std::string TempFileName(const std::string& target);
 std::string GcTempName(const std::string& target);
 
 /// Makes the file `name` (a resolved name; an existing one is truncated) with `size` bytes: one
 /// open, write and close. Raises std::filesystem::filesystem_error ("cannot create file", "cannot
 /// write file") as TFileStream does.
 void WriteNewFile(const std::string& name, const std::uint8_t* bytes, std::size_t size);
-/// Writes bytes to TempIndexName(target) and renames it over the target, so that the
+/// Writes bytes to TempFileName(target) and renames it over the target, so that the
 /// target holds either its old or its new content. Raises std::filesystem::filesystem_error.
 void ReplaceFileByRename(const std::string& target, const std::vector<std::uint8_t>& bytes);
+/// Writes an index file in place (WriteNewFile). An index holds nothing the item file does not,
+/// and every read of the files checks each index entry by entry against the items and rebuilds
+/// one that disagrees: a write torn by a crash costs a rebuild at the next open, never data, so
+/// the new file and rename the item file needs would only add a file made and one dropped.
+void WriteIndexFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
 
 /// Finishes an interrupted garbage collection of the database (its commit marker exists: the new
 /// files that are still there are renamed into place) or discards one that did not commit (its

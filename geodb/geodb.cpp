@@ -114,19 +114,19 @@ void TGeoDB::SaveIndex(int ix) {
   const std::string& name = FNameIX[static_cast<std::size_t>(ix)];
   switch (ix) {
     case 0:
-      gdb::ReplaceFileByRename(name, gdb::EncodeItemIdIndex(FIx0ItemId));
+      gdb::WriteIndexFile(name, gdb::EncodeItemIdIndex(FIx0ItemId));
       break;
     case 1:
-      gdb::ReplaceFileByRename(name, gdb::EncodeLLIndex(FIx1LatLo));
+      gdb::WriteIndexFile(name, gdb::EncodeLLIndex(FIx1LatLo));
       break;
     case 2:
-      gdb::ReplaceFileByRename(name, gdb::EncodeLLIndex(FIx2LatHi));
+      gdb::WriteIndexFile(name, gdb::EncodeLLIndex(FIx2LatHi));
       break;
     case 3:
-      gdb::ReplaceFileByRename(name, gdb::EncodeLLIndex(FIx3LongLo));
+      gdb::WriteIndexFile(name, gdb::EncodeLLIndex(FIx3LongLo));
       break;
     default:
-      gdb::ReplaceFileByRename(name, gdb::EncodeLLIndex(FIx4LongHi));
+      gdb::WriteIndexFile(name, gdb::EncodeLLIndex(FIx4LongHi));
       break;
   }
 }

@@ -56,7 +56,7 @@ std::string TGeoDB::EntryDamage(std::int32_t DBEntry) const {
   for (auto it = from; it != to; ++it) {
     const auto other = static_cast<std::size_t>(it->index);
     if (other < r && gdb::RecordFault(FSumData[other], size) == gdb::TRecordFault::none)
-      return "item ID " + Text(FSumData[r].ItemId) + " also belongs to entry " + Text(other + 1);
+      return gdb::DuplicateIdText(FSumData[r].ItemId, other);
   }
   return "";
 }

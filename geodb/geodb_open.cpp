@@ -173,9 +173,9 @@ TLoadedDatabase LoadDatabase(const TFileNames& names, bool write, bool readOnly,
     TFileStream data(names.gdd, TFileMode::fmOpenReadWrite, TNameLookup::asResolved);
     WriteHeaderTo(data, c.header);
   }
-  if (ex.indexRebuilt[0]) ReplaceFileByRename(names.ix[0], EncodeItemIdIndex(c.ix0));
+  if (ex.indexRebuilt[0]) WriteIndexFile(names.ix[0], EncodeItemIdIndex(c.ix0));
   for (std::size_t k = 1; k <= 4; ++k)
-    if (ex.indexRebuilt[k]) ReplaceFileByRename(names.ix[k], EncodeLLIndex(c.ixLL[k - 1]));
+    if (ex.indexRebuilt[k]) WriteIndexFile(names.ix[k], EncodeLLIndex(c.ixLL[k - 1]));
   for (std::size_t k = 0; k <= 4; ++k)
     if (!present[k] && !ex.indexRebuilt[k]) CreateEmpty(names.ix[k]);
   return l;
