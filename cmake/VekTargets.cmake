@@ -6,8 +6,16 @@ if(VEK_SANITIZE)
 endif()
 
 if(VEK_BUILD_FUZZ)
-  # Coverage instrumentation for every library; the fuzz targets link the fuzzer runtime.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Coverage instrumentation for every library but the functions the list names; the fuzz targets
+  # link the fuzzer runtime. The list's hash is a definition, so that a change of the list
+  # compiles everything again (neither the build tool nor a compiler cache reads the list).
+  set(VEK_COVERAGE_IGNORELIST "${PROJECT_SOURCE_DIR}/fuzz/coverage_ignorelist.txt")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VEK_COVERAGE_IGNORELIST}")
+  file(SHA1 "${VEK_COVERAGE_IGNORELIST}" list_hash)
+  string(SUBSTRING "${list_hash}" 0 12 list_hash)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      "-fsanitize-coverage-ignorelist=${VEK_COVERAGE_IGNORELIST}")
+  add_compile_definitions(VEK_COVERAGE_IGNORELIST_HASH=${list_hash})
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -19,12 +19,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +36,10 @@ namespace {
 
 using namespace vek;
 
-const char* const kFiles[] = {".vekgds", ".vekgdd", ".vekgi0",    ".vekgi1",   ".vekgi2",
-                              ".vekgi3", ".vekgi4", ".vekgds.gc", ".vekgdd.gc"};
+// The files an input may hold: its nine chunks, then the commit marker of a garbage collection.
+constexpr std::string_view kFiles[] = {".vekgds", ".vekgdd",    ".vekgi0",    ".vekgi1", ".vekgi2",
+                                       ".vekgi3", ".vekgi4",    ".vekgds.gc", ".vekgdd.gc", ".vekgc"};
+constexpr std::size_t kFileCount = std::size(kFiles), kChunkCount = kFileCount - 1, kGcMarker = kChunkCount;
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
@@ -59,61 +64,115 @@ const std::filesystem::path& Folder() {
   return *folder;
 }
 
-void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  Check(fd >= 0);
-  Check(size == 0 || ::write(fd, data, size) == static_cast<ssize_t>(size));  // a tmpfs write is whole
-  ::close(fd);
-}
+// The files of the database in Folder(), each written through a descriptor kept from one input to
+// the next while the file stays the same (the database replaces some by rename and makes or removes
+// others): rewriting a file in place costs a write and a truncation, where making it anew would cost
+// an open, a close and the system's making and dropping of the file.
+class TDatabaseFolder {
+ public:
+  TDatabaseFolder() : FFolder(Folder().string()), FDir(::open(FFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    Check(FDir >= 0);
+  }
 
-// Removes the files of the folder (it holds files only) other than those named in keep. The folder
-// stays open and is read with getdents64 into a buffer on the stack: opendir would allocate 32 KiB
-// for every input.
-void RemoveOtherFiles(const std::string& folder, const std::vector<std::string>& keep) {
-  static const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  Check(dir >= 0 && ::lseek(dir, 0, SEEK_SET) == 0);
-  alignas(dirent64) char buffer[4096];
-  for (ssize_t got; (got = ::getdents64(dir, buffer, sizeof buffer)) > 0;)
-    for (ssize_t at = 0; at < got;) {
-      const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
-      at += e->d_reclen;
-      const std::string_view name(e->d_name);
-      if (name != "." && name != ".." && std::find(keep.begin(), keep.end(), name) == keep.end())
-        ::unlinkat(dir, e->d_name, 0);
+  std::string Base() const { return FFolder + "/db"; }
+
+  // Makes the folder hold exactly the lock file and the files with contents (nullopt: no such file).
+  void Lay(const std::array<std::optional<std::basic_string_view<std::uint8_t>>, kFileCount>& contents) {
+    std::array<ino_t, kFileCount> listed{};  // 0: not in the folder
+    ForEachEntry([&](const dirent64& e) {
+      const std::string_view name(e.d_name);
+      const std::size_t k = FileIndex(name);
+      if (k < kFileCount && contents[k])
+        listed[k] = e.d_ino;
+      else if (name != "db.veklock")
+        ::unlinkat(FDir, e.d_name, 0);
+    });
+    for (std::size_t k = 0; k < kFileCount; ++k) {
+      if (!contents[k]) {
+        Forget(k);
+        continue;
+      }
+      if (FFiles[k].fd < 0 || listed[k] != FFiles[k].inode) Reopen(k, listed[k] != 0);
+      const std::basic_string_view<std::uint8_t> bytes = *contents[k];
+      // A tmpfs write is whole.
+      Check(bytes.empty() || ::pwrite(FFiles[k].fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()));
+      Check(::ftruncate(FFiles[k].fd, static_cast<off_t>(bytes.size())) == 0);
     }
-}
+  }
+
+ private:
+  struct TKeptFile {
+    int fd = -1;
+    ino_t inode = 0;
+  };
+
+  static std::size_t FileIndex(std::string_view name) {
+    if (name.substr(0, 2) != "db") return kFileCount;
+    return static_cast<std::size_t>(std::find(std::begin(kFiles), std::end(kFiles), name.substr(2)) - std::begin(kFiles));
+  }
+
+  // Calls f for every entry of the folder but "." and "..". The folder stays open and is read with
+  // getdents64 into a buffer on the stack: opendir would allocate 32 KiB for every input.
+  template <typename F>
+  void ForEachEntry(F f) {
+    Check(::lseek(FDir, 0, SEEK_SET) == 0);
+    alignas(dirent64) char buffer[4096];
+    for (ssize_t got; (got = ::getdents64(FDir, buffer, sizeof buffer)) > 0;)
+      for (ssize_t at = 0; at < got;) {
+        const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+        at += e->d_reclen;
+        const std::string_view name(e->d_name);
+        if (name != "." && name != "..") f(*e);
+      }
+  }
+
+  void Forget(std::size_t k) {
+    if (FFiles[k].fd >= 0) ::close(FFiles[k].fd);
+    FFiles[k] = {};
+  }
+
+  // Opens file k anew: the one in the folder when there is one (made or replaced by the database),
+  // else a new one.
+  void Reopen(std::size_t k, bool present) {
+    Forget(k);
+    const std::string name = std::string("db").append(kFiles[k]);
+    const int fd = ::openat(FDir, name.c_str(), O_RDWR | O_CLOEXEC | (present ? 0 : O_CREAT | O_EXCL), 0600);
+    struct stat st {};
+    Check(fd >= 0 && ::fstat(fd, &st) == 0);
+    FFiles[k] = {fd, st.st_ino};
+  }
+
+  std::string FFolder;
+  int FDir;
+  std::array<TKeptFile, kFileCount> FFiles;
+};
 
 // The costly steps an input asks for (bits 1 to 3 of its last byte).
 struct Steps {
   bool exportDebug = false, changes = false, compactAndReopen = false;
 };
 
-// Lays the input out as the files of the database Folder()/db and reads the steps it asks for.
-// The files of the previous input that the new one has too are overwritten, not made anew.
+// Lays the input out as the files of the database and reads the steps it asks for. Returns the
+// database's name.
 std::string MakeDatabase(const std::uint8_t* data, std::size_t size, Steps& steps) {
-  static const std::string folder = Folder().string();
-  static const std::string base = folder + "/db";
-  std::vector<std::string> written = {"db.veklock"};  // the lock file stays: its change count is kept
+  static TDatabaseFolder folder;
+  std::array<std::optional<std::basic_string_view<std::uint8_t>>, kFileCount> contents;
   std::size_t pos = 0;
-  for (const char* ext : kFiles) {
+  for (std::size_t k = 0; k < kChunkCount; ++k) {
     if (size - pos < 2) break;
     const std::size_t length = data[pos] | static_cast<std::size_t>(data[pos + 1]) << 8;
     pos += 2;
     if (length == 0xFFFF) continue;
     const std::size_t n = std::min(length, size - pos);
-    WriteFile(base + ext, data + pos, n);
-    written.push_back(std::string("db") + ext);
+    contents[k] = std::basic_string_view<std::uint8_t>(data + pos, n);
     pos += n;
   }
   if (pos < size) {
-    if ((data[pos] & 1) != 0) {
-      WriteFile(base + ".vekgc", nullptr, 0);
-      written.emplace_back("db.vekgc");
-    }
+    if ((data[pos] & 1) != 0) contents[kGcMarker] = std::basic_string_view<std::uint8_t>();
     steps = {(data[pos] & 2) != 0, (data[pos] & 4) != 0, (data[pos] & 8) != 0};
   }
-  RemoveOtherFiles(folder, written);
-  return base;
+  folder.Lay(contents);
+  return folder.Base();
 }
 
 void Exercise(TGeoDB& db, const std::string& base, const Steps& steps) {
