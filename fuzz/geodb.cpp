@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,14 +78,14 @@ class TDatabaseFolder {
   std::string Base() const { return FFolder + "/db"; }
 
   // Makes the folder hold exactly the lock file and the files with contents (nullopt: no such file).
-  void Lay(const std::array<std::optional<std::basic_string_view<std::uint8_t>>, kFileCount>& contents) {
+  void Lay(const std::array<std::optional<std::span<const std::uint8_t>>, kFileCount>& contents) {
     std::array<ino_t, kFileCount> listed{};  // 0: not in the folder
     ForEachEntry([&](const dirent64& e) {
       const std::string_view name(e.d_name);
       const std::size_t k = FileIndex(name);
       if (k < kFileCount && contents[k])
         listed[k] = e.d_ino;
-      else if (name != "db.veklock")
+      else if (name != "db.veklock")  // the lock file stays, as it would between two opens
         ::unlinkat(FDir, e.d_name, 0);
     });
     for (std::size_t k = 0; k < kFileCount; ++k) {
@@ -93,7 +94,7 @@ class TDatabaseFolder {
         continue;
       }
       if (FFiles[k].fd < 0 || listed[k] != FFiles[k].inode) Reopen(k, listed[k] != 0);
-      const std::basic_string_view<std::uint8_t> bytes = *contents[k];
+      const std::span<const std::uint8_t> bytes = *contents[k];
       // A tmpfs write is whole.
       Check(bytes.empty() || ::pwrite(FFiles[k].fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()));
       Check(::ftruncate(FFiles[k].fd, static_cast<off_t>(bytes.size())) == 0);
@@ -156,7 +157,7 @@ struct Steps {
 // database's name.
 std::string MakeDatabase(const std::uint8_t* data, std::size_t size, Steps& steps) {
   static TDatabaseFolder folder;
-  std::array<std::optional<std::basic_string_view<std::uint8_t>>, kFileCount> contents;
+  std::array<std::optional<std::span<const std::uint8_t>>, kFileCount> contents;
   std::size_t pos = 0;
   for (std::size_t k = 0; k < kChunkCount; ++k) {
     if (size - pos < 2) break;
@@ -164,11 +165,11 @@ std::string MakeDatabase(const std::uint8_t* data, std::size_t size, Steps& step
     pos += 2;
     if (length == 0xFFFF) continue;
     const std::size_t n = std::min(length, size - pos);
-    contents[k] = std::basic_string_view<std::uint8_t>(data + pos, n);
+    contents[k] = std::span<const std::uint8_t>(data + pos, n);
     pos += n;
   }
   if (pos < size) {
-    if ((data[pos] & 1) != 0) contents[kGcMarker] = std::basic_string_view<std::uint8_t>();
+    if ((data[pos] & 1) != 0) contents[kGcMarker].emplace();
     steps = {(data[pos] & 2) != 0, (data[pos] & 4) != 0, (data[pos] & 8) != 0};
   }
   folder.Lay(contents);
