@@ -5,7 +5,6 @@
 #include <vek/support/streams.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,11 +44,6 @@ void RemoveIfExists(const std::string& name) {
 }
 
 }  // namespace
-
-bool Exists(const std::string& name) {
-  struct stat st {};
-  return ::lstat(name.c_str(), &st) == 0;
-}
 
 void RenameFile(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0)
@@ -102,7 +96,7 @@ bool Listed(const TFileNames& names, const std::string& name) {
 }  // namespace
 
 bool TFileNames::Present(const std::string& name) const {
-  if (!Listed(*this, name)) return Exists(name);
+  if (!Listed(*this, name)) return NameExists(name);
   return std::binary_search(listing->begin(), listing->end(), std::string_view(name).substr(folder.size()));
 }
 
@@ -114,7 +108,7 @@ std::unique_ptr<TFileStream> TFileNames::OpenIfPresent(const std::string& name, 
   if (!error) return file;
   // A dangling symbolic link exists: it cannot be read, and a file made under its name would land
   // elsewhere.
-  if (error.value() != ENOENT || Exists(name)) throw std::filesystem::filesystem_error("cannot open file", name, error);
+  if (error.value() != ENOENT || NameExists(name)) throw std::filesystem::filesystem_error("cannot open file", name, error);
   return nullptr;
 }
 

@@ -48,8 +48,6 @@ std::string LockFileName(std::string_view name);
 /// names.
 TFileNames ResolvedFileNames(std::string_view name);
 
-/// Whether a file of that (resolved) name exists: a single system call.
-bool Exists(const std::string& name);
 /// rename(2) and unlink(2) of resolved names, raising std::filesystem::filesystem_error as the
 /// functions of std::filesystem do; RemoveFile does nothing when the file does not exist.
 void RenameFile(const std::string& from, const std::string& to);

@@ -29,13 +29,8 @@ std::size_t ExtensionDot(std::string_view name) {
   return dot;
 }
 
-// The system's calls directly: these run several times for every file opened, and a
-// std::filesystem::path would be built and split into components for each.
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
+// The system's calls directly (here and in NameExists): these run several times for every file
+// opened, and a std::filesystem::path would be built and split into components for each.
 bool IsDirectory(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -118,7 +113,7 @@ std::string ToSlashes(std::string_view name) {
 
 std::string ResolveFileName(std::string_view name) {
   const std::string n = ToSlashes(name);
-  if (n.empty() || Exists(n)) return n;
+  if (n.empty() || NameExists(n)) return n;
 
   // Most often only the last component is missing or spelt otherwise (a file about to be
   // created): when the folder exists as written, the walk below would take every component of
@@ -164,7 +159,7 @@ std::string ResolveFileName(std::string_view name) {
       continue;
     }
     const std::string exact = resolved.empty() ? std::string(part) : Join(resolved, part);
-    if (Exists(exact) && (last || IsDirectory(exact))) {
+    if (NameExists(exact) && (last || IsDirectory(exact))) {
       resolved = exact;
       continue;
     }
@@ -213,10 +208,15 @@ void ResolveFileNames(std::vector<std::string>& names, std::optional<std::vector
   if (listingOut) *listingOut = oneListing && listed ? std::move(listing) : std::nullopt;
 }
 
+bool NameExists(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0;
+}
+
 bool FileExistsResolved(std::string_view name) {
-  if (const std::string n = ToSlashes(name); !n.empty() && Exists(n)) return true;  // the common case, one call
+  if (const std::string n = ToSlashes(name); !n.empty() && NameExists(n)) return true;  // the common case, one call
   const std::string r = ResolveFileName(name);
-  return !r.empty() && Exists(r);
+  return !r.empty() && NameExists(r);
 }
 
 std::string ReduceStringToFN83CompliantChars(std::string_view text) {

@@ -71,6 +71,9 @@ VEK_SUPPORT_EXPORT void ResolveFileNames(std::vector<std::string>& names,
 
 /// Whether ResolveFileName(name) names something that exists.
 VEK_SUPPORT_EXPORT bool FileExistsResolved(std::string_view name);
+/// Whether something (a file, a folder, a link, dangling or not) exists under exactly that name:
+/// one system call, no resolution.
+VEK_SUPPORT_EXPORT bool NameExists(const std::string& name);
 
 /// The text reduced to characters valid in short (8.3) file names: keeps the ASCII letters
 /// A-Z and a-z (letter case kept), the digits 0-9, the punctuation
